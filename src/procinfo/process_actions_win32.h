@@ -1,0 +1,27 @@
+#pragma once
+// The platform's process and shell calls behind ProcessActions.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "procinfo/process_actions.h"
+
+namespace netscry {
+
+class PlatformProcessActions : public ProcessActions {
+ public:
+  // OpenProcess(PROCESS_TERMINATE, not inheritable) and TerminateProcess(…, 0).
+  bool EndProcess(std::uint32_t pid) override;
+  // ShellExecuteA(no parent, "open", "explorer.exe ", "/select, " + path, no directory, SW_SHOWNORMAL).
+  void RevealFile(const std::string& path) override;
+  // ShellExecuteExA with SEE_MASK_INVOKEIDLIST, the verb "properties" and the path; nothing else set.
+  void ShowFileProperties(const std::string& path) override;
+};
+
+// The one instance the windows use when they are given no other.
+ProcessActions& PlatformProcesses();
+
+// The property sheet's request: the structure's own size (60 bytes in a 32-bit program),
+// SEE_MASK_INVOKEIDLIST, the verb and the file; every other member zero.
+SHELLEXECUTEINFOA PropertiesRequest(const char* file);
+
+}  // namespace netscry
