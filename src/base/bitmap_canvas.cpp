@@ -1,5 +1,7 @@
 #include "base/bitmap_canvas.h"
 
+#include "base/utf_text.h"
+
 #include <algorithm>
 
 namespace netscry {
@@ -67,7 +69,8 @@ void BitmapCanvas::StretchBitmap(const Bitmap32& bmp, const Rect& src_rect, cons
 }
 
 Size BitmapCanvas::TextExtent(std::string_view text) {
-  return {int(text.size()) * char_width_, text.empty() ? 0 : char_height_};
+  // One cell per character, however many bytes its UTF-8 takes.
+  return {int(Utf8CharStarts(text).size() - 1) * char_width_, text.empty() ? 0 : char_height_};
 }
 
 void BitmapCanvas::TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) {

@@ -113,3 +113,42 @@ TEST(FieldText, MovingAndClearingLetGo) {
 
 }  // namespace
 }  // namespace netscry
+
+namespace netscry {
+namespace {
+
+// A stand-in code page: a character it lacks is "ก"; the others are written as "#".
+bool HashEncoder(std::string_view utf8, std::string& out) {
+  out.assign(utf8.size() % 7 + 1, '#');
+  return utf8.find("ก") == std::string_view::npos;
+}
+
+TEST(FieldTextSortKey, MadeOnceWithTheTextAndSharedByCopies) {
+  const CodePageEncoder before = SetSortKeyEncoder(&HashEncoder);
+  {
+    const FieldText ascii("qq.exe"), chinese("监听"), thai("ก.exe"), long_text("C:\\程序\\目录\\很长的名字.exe");
+    EXPECT_TRUE(InPlace(ascii));  // its own key: nothing to carry
+    EXPECT_EQ(ascii.SortKey().data(), ascii.data());
+    EXPECT_FALSE(ascii.SortKeyLossy());
+    for (const FieldText* t : {&chinese, &thai, &long_text}) {
+      std::string want;
+      const bool lossless = HashEncoder(t->view(), want);
+      EXPECT_FALSE(InPlace(*t)) << *t;
+      EXPECT_EQ(t->SortKey(), want) << *t;
+      EXPECT_EQ(t->SortKeyLossy(), !lossless) << *t;
+      const FieldText copy(*t);
+      EXPECT_TRUE(copy.SharesBlockWith(*t));
+      EXPECT_EQ(copy.SortKey().data(), t->SortKey().data());
+      EXPECT_EQ(copy.view(), t->view());
+      EXPECT_EQ(std::strlen(copy.c_str()), copy.size());
+    }
+  }
+  SetSortKeyEncoder(before);
+  // Without an encoder (the native build's own state) every text is its own key.
+  const FieldText chinese("监听");
+  EXPECT_TRUE(InPlace(chinese));
+  EXPECT_EQ(chinese.SortKey(), "监听");
+}
+
+}  // namespace
+}  // namespace netscry

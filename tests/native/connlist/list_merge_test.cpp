@@ -8,6 +8,7 @@
 
 #include "conn_list_fixture.h"
 #include "connlist/state_names.h"
+#include "cp936_encoder.h"
 
 namespace netscry::test {
 namespace {
@@ -482,6 +483,7 @@ TEST_P(MergeTest, HidingIpv6LeavesOutItsEntriesRowsAndPrograms) {
 }
 
 TEST_P(MergeTest, RowsOfBothFamiliesSortTogetherByEveryColumnAsText) {
+  testing::Cp936SortKeys cp936;  // state names in the order of a Chinese system's code page
   const Proc a{"20", "a.exe", "C:\\a.exe", "A", "Acme"};
   const Proc b{"100", "B.exe", "C:\\b.exe", "b", "beta"};
   tcp = {Tcp(a, "192.168.1.5", "443", "10.0.0.1", "80", 5), Tcp6(b, "2001:db8::1", "1000", "::", "0", 2),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "conn_list_fixture.h"
+#include "cp936_encoder.h"
 
 namespace netscry::test {
 namespace {
@@ -15,6 +16,7 @@ TMyRec Row(std::string field_value, FieldText TMyRec::*field) {
 }
 
 TEST(CompareConnRows, ComparesTheColumnsFieldAsTextIgnoringAsciiCase) {
+  testing::Cp936SortKeys cp936;  // a Chinese system's code page
   const struct {
     int column;
     FieldText TMyRec::*field;
@@ -38,6 +40,8 @@ TEST(CompareConnRows, ComparesTheColumnsFieldAsTextIgnoringAsciiCase) {
       {10, &TMyRec::FilePath, "C:\\b", "c:\\A", 1},
       {11, &TMyRec::FileDesc, "Desc", "desc", 0},
       {12, &TMyRec::Company, "Microsoft", "Mozilla", -1},
+      // A name the code page cannot represent sorts by its key ("???.exe") before letters.
+      {1, &TMyRec::ProcessName, "ไทย.exe", "a.exe", -1},
       // Columns that compare nothing, whatever their fields hold.
       {0, &TMyRec::ProcessID, "1", "2", 0},
       {2, &TMyRec::ProcessName, "a", "b", 0},

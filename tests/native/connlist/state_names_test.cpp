@@ -16,9 +16,9 @@ TEST(TcpStateName, KnownCodesAndUnknownOnesAsSignedNumbers) {
   for (const auto& [code, name] : cases) EXPECT_EQ(TcpStateName(code), name) << code;
 }
 
-TEST(TcpStateName, TextsAreCodePage936Bytes) {
-  // The list compares and copies these bytes; they must be what the platform's ANSI calls use.
-  EXPECT_EQ(TcpStateName(2), "\xBC\xE0\xCC\xFD");
+TEST(TcpStateName, TextsAreUtf8) {
+  // Whatever the compiler's execution character set: the platform gets these as UTF-16.
+  EXPECT_EQ(TcpStateName(2), "\xE7\x9B\x91\xE5\x90\xAC");
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "cp936_encoder.h"
 
 namespace netscry {
 namespace {
@@ -40,6 +45,95 @@ TEST(CompareAnsiTextNoCase, ByteDifferenceAfterFoldingAsciiLetters) {
   for (const auto& c : cases) {
     EXPECT_EQ(CompareAnsiTextNoCase(c.a, c.b), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
   }
+}
+
+}  // namespace
+}  // namespace netscry
+
+namespace netscry {
+namespace {
+
+using testing::Cp936;
+using testing::Cp936SortKeys;
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+// The list's order is that of the texts' code page 936 bytes (what earlier versions compared),
+// not that of their UTF-8 bytes; texts the code page lacks follow their key's equals in UTF-8
+// order.
+TEST(CompareFieldTexts, OrdersByTheSystemCodePageBytes) {
+  Cp936SortKeys cp936;
+  const struct {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"监听", "已建立", -1},        // BC E0 before D2 D1 (in UTF-8, E7 after E5)
+      {"等待关闭", "删除", -1},      // B5 C8 before C9 BE
+      {"qq.exe", "QQ.EXE", 0},       // ASCII letters fold
+      {"a", "监听", -1},             // ASCII before double-byte characters
+      {"监听", "监听x", -1},
+      {"", "监听", -1},
+      {"ไทย", "???", 1},             // same key: the code page's text first
+      {"ก", "ข", -1},                // same key "?": their UTF-8 bytes decide
+      {"ก", "ก", 0},
+      {"ไทย.exe", "z.exe", -1},      // the key "???.exe" sorts before "z.exe"
+      {"C:\\ไทย\\a.exe", "C:\\网\\a.exe", -1},
+  };
+  for (const auto& c : cases) {
+    const FieldText a(c.a), b(c.b);
+    EXPECT_EQ(Sign(CompareFieldTexts(a, b)), c.sign) << c.a << " vs " << c.b;
+    EXPECT_EQ(Sign(CompareFieldTexts(b, a)), -c.sign) << c.b << " vs " << c.a;
+  }
+  // ASCII texts are their own keys and stay in place; the others carry theirs.
+  const FieldText ascii("qq.exe");
+  EXPECT_EQ(ascii.SortKey().data(), ascii.data());
+  EXPECT_EQ(FieldText("监听").SortKey(), "\xBC\xE0\xCC\xFD");
+  EXPECT_FALSE(FieldText("监听").SortKeyLossy());
+  EXPECT_TRUE(FieldText("ไทย").SortKeyLossy());
+}
+
+// Random texts of ASCII letters of both cases, digits, Chinese characters and characters code page
+// 936 lacks: on the texts it represents the order is exactly CompareAnsiTextNoCase of their code
+// page bytes, and over all of them it is a total order.
+TEST(CompareFieldTexts, EqualsTheLiteralOrderOnRandomTexts) {
+  Cp936SortKeys cp936;
+  const std::vector<std::string> pieces = {"a", "A", "b", "B", "z", "Z", "0", "9", ".", "\\", "_",
+                                           "监", "听", "已", "建", "立", "网", "络", "ก", "ข", "é"};
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  std::vector<std::string> texts;
+  for (int i = 0; i < 400; ++i) {
+    std::string t;
+    const std::uint32_t n = next() % 6;
+    for (std::uint32_t k = 0; k < n; ++k) t += pieces[next() % pieces.size()];
+    texts.push_back(t);
+  }
+  std::vector<FieldText> fields(texts.begin(), texts.end());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = 0; j < texts.size(); ++j) {
+      const int got = Sign(CompareFieldTexts(fields[i], fields[j]));
+      std::string ki, kj;
+      const bool li = !testing::Cp936Encode(texts[i], ki), lj = !testing::Cp936Encode(texts[j], kj);
+      if (!li && !lj) {
+        ASSERT_EQ(got, Sign(CompareAnsiTextNoCase(ki, kj))) << texts[i] << " vs " << texts[j];
+      } else {
+        ASSERT_EQ(got, -Sign(CompareFieldTexts(fields[j], fields[i]))) << texts[i] << " vs " << texts[j];
+        if (got == 0) {
+          ASSERT_EQ(texts[i], texts[j]);
+        }
+      }
+    }
+  }
+  // Sorted, every text comes before or ties with every later one (no cycles).
+  std::vector<FieldText> sorted = fields;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const FieldText& a, const FieldText& b) { return CompareFieldTexts(a, b) < 0; });
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    for (std::size_t j = i + 1; j < sorted.size(); ++j) ASSERT_LE(CompareFieldTexts(sorted[i], sorted[j]), 0) << i << " " << j;
 }
 
 }  // namespace

@@ -198,9 +198,9 @@ TEST_F(InputTest, SameKeyRepeatsToTheNextRowWithThatCharacter) {
 }
 
 TEST_F(InputTest, SameKeyRepeatsOnlyWhenTheFocusedRowLacksTheDoubledCharacter) {
-  // The repeat rule counts characters, not bytes (a CP936 character is two), and it holds only
-  // while the focused row does not begin with the character twice.
-  const std::string jian = "\xBC\xE0";  // 监
+  // The repeat rule counts characters, not bytes (a Chinese character is three in UTF-8), and it
+  // holds only while the focused row does not begin with the character twice.
+  const std::string jian = "监";
   struct Case {
     const char* what;
     std::vector<std::string> names;  // rows after the fixture's seven, in this order
@@ -208,7 +208,7 @@ TEST_F(InputTest, SameKeyRepeatsOnlyWhenTheFocusedRowLacksTheDoubledCharacter) {
     int first_hit, second_hit;       // rows (ids) focused after the first and second key
     std::string prefix;              // SearchPrefix after the second key
   } cases[] = {
-      {"a two-byte character typed twice moves on", {jian + "\xCC\xFD", jian + "\xCA\xD3"}, jian, 7, 8, jian},
+      {"a three-byte character typed twice moves on", {jian + "视", jian + "听"}, jian, 7, 8, jian},
       {"a row beginning with the doubled character keeps it", {"aardvark", "apple"}, "a", 7, 7, "aa"},
   };
   for (const Case& c : cases) {
@@ -287,18 +287,18 @@ TEST_F(InputTest, ClickOutsideSearchColumnSearchesProcessIdsUntilNextHit) {
   EXPECT_EQ(list.FocusColumn(), 1);
 }
 
-TEST_F(InputTest, TwoByteCharactersSearchWhole) {
+TEST_F(InputTest, MultiByteCharactersSearchWhole) {
   list.Header().SetSortColumn(-1);
-  PTreeNode n = Add("\xB1\xBE\xB5\xD8", 50);  // two CP936 characters
-  Add("\xB1\xBE", 51);
+  PTreeNode n = Add("本😀", 50);  // characters of three and four bytes
+  Add("本", 51);
   list.SelectNode(list.NodeAtIndex(0), true);
   list.FocusNode(list.NodeAtIndex(0));
-  list.KeyChar("\xB1\xBE", 0);
+  list.KeyChar("本", 0);
   EXPECT_EQ(list.FocusedRow(), n);
-  list.KeyChar("\xB5\xD8", 10);
+  list.KeyChar("😀", 10);
   EXPECT_EQ(list.FocusedRow(), n);
   list.KeyChar("\b", 20);
-  EXPECT_EQ(list.SearchPrefix(), "\xB1\xBE");
+  EXPECT_EQ(list.SearchPrefix(), "本");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(PaintTest, TextExactlyFittingIsWholeOnePixelMoreIsShortened) {
 }
 
 TEST(TreeListShorten, LongestPrefixPlusEllipsis) {
-  auto m = [](std::string_view s) { return int(s.size()) * 7; };
+  auto m = [](std::string_view s) { return int(Utf8CharStarts(s).size() - 1) * 7; };  // 7 pixels a character
   struct Case {
     std::string text;
     int width;
@@ -154,8 +154,9 @@ TEST(TreeListShorten, LongestPrefixPlusEllipsis) {
   const Case cases[] = {
       {"abcdef", 42, "abcdef"},  {"abcdef", 41, "ab..."}, {"abcdef", 42 - 1 + 7, "abcdef"}, {"abcdef", 21, "..."}, {"abcdef", 20, ""},
       {"ab", 13, ""},            {"", 0, ""},
-      // A two-byte character is never cut: "\xB1\xBE" is one character of 14 pixels.
-      {"\xB1\xBE\xB5\xD8xy", 36, "\xB1\xBE..."}, {"\xB1\xBE\xB5\xD8xy", 28, "..."},
+      // Characters of two to four bytes are never cut.
+      {"本地xyzw", 36, "本地..."}, {"本地xyzw", 28, "本..."}, {"本地xyzw", 27, "..."},
+      {"😀é本xyz", 35, "😀é..."}, {"😀é本xyz", 34, "😀..."}, {"😀é本xyz", 42, "😀é本xyz"},
   };
   for (const Case& c : cases) EXPECT_EQ(TStringTreeList::ShortenText(c.text, c.width, m), c.expected) << c.text << " " << c.width;
 }

@@ -89,7 +89,7 @@ TEST(ErrorBoxText, FullStopOnlyAfterCharactersThatSortAfterIt) {
       {"a/", "a/."},                  // '/' (0x2F) sorts after
       {"ends in 0", "ends in 0."},
       {"", ""},
-      {"\xCE\xDE\xB7\xA8", "\xCE\xDE\xB7\xA8."},  // a double-byte character: both bytes sort after
+      {"无法", "无法."},              // UTF-8 bytes of other characters sort after
       {"x ", "x "},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.in), c.out) << c.in;

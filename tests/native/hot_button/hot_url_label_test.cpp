@@ -130,7 +130,7 @@ TEST(HotUrlLabel, BlankTargetOpensNothingButRaisesTheClick) {
   EXPECT_FALSE(m.visited);
 }
 
-TEST(HotUrlLabel, ExtensionsRespectDoubleByteCharacters) {
+TEST(HotUrlLabel, ExtensionsWalkWholeCharacters) {
   struct Case {
     std::string path, want;
   };
@@ -140,8 +140,9 @@ TEST(HotUrlLabel, ExtensionsRespectDoubleByteCharacters) {
       {"mailto:a@b.cn", ".cn"},
       {"http://x.org/", ""},
       {"noext", ""},
-      {"a.b\x81\\c", ".b\x81\\c"},  // 0x5C after a lead byte is a trail byte, not a separator
-      {"a.b\xD5", ".b\xD5"},         // a lone lead byte at the end is one character
+      {"帮助.chm", ".chm"},
+      {"a.文件\\c", ""},             // a separator after a character of three bytes
+      {"a.b\xE4", ".b\xE4"},         // a cut character at the end stays with the extension
   };
   for (const Case& c : cases) EXPECT_EQ(FileExtensionOf(c.path), c.want) << c.path;
 }

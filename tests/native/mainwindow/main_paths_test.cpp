@@ -26,25 +26,21 @@ TEST(DirectoryOf, KeepsTheTrailingSeparator) {
   for (const Case& c : cases) EXPECT_EQ(DirectoryOf(c.path), c.dir) << c.path;
 }
 
-TEST(DirectoryOf, WalksTheCharactersOfTheSystemCodePage) {
+TEST(DirectoryOf, WalksUtf8Characters) {
   struct Case {
     const char* name;
     std::string path;
-    LeadBytes lead;
     std::string dir;
   };
-  const LeadBytes cp936 = LeadBytes::CodePage936(), cp1252;
   const Case cases[] = {
-      // "Café" in code page 1252: E9 is a letter of its own, the backslash after it a separator.
-      {"1252 accented folder", "C:\\Caf\xE9\\Netscry.exe", cp1252, "C:\\Caf\xE9\\"},
-      {"1252 plain", "C:\\Tools\\Netscry.exe", cp1252, "C:\\Tools\\"},
-      // The same bytes in 936: E9 5C is one character, so the folder ends earlier.
-      {"936 same bytes", "C:\\Caf\xE9\\Netscry.exe", cp936, "C:\\"},
-      {"936 Chinese folder", "C:\\\xB1\xED\\\x95\x5C.exe", cp936, "C:\\\xB1\xED\\"},
-      // In 1252 the byte 5C after 95 is a backslash.
-      {"1252 same bytes", "C:\\\xB1\xED\\\x95\x5C.exe", cp1252, "C:\\\xB1\xED\\\x95\\"},
+      {"plain", "C:\\Tools\\Netscry.exe", "C:\\Tools\\"},
+      {"accented folder", "C:\\Café\\Netscry.exe", "C:\\Café\\"},
+      {"Chinese folder and name", "C:\\网络\\查看.exe", "C:\\网络\\"},
+      {"Thai folder, four-byte name", "Z:\\tmp\\ไทย\\😀.exe", "Z:\\tmp\\ไทย\\"},
+      {"no folder", "Netscry.exe", ""},
+      {"a cut character before the separator", "C:\\a\xE4\\b.exe", "C:\\a\xE4\\"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DirectoryOf(c.path, c.lead), c.dir) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(DirectoryOf(c.path), c.dir) << c.name;
 }
 
 TEST(SystemDirText, UpToTheFirstNulAsciiLettersUpperCased) {

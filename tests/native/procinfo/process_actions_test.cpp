@@ -134,8 +134,8 @@ TEST(RevealFile, TheSelectedPathIsQuoted) {
       {"C:\\Tools\\a,b\\x.exe", "/select, \"C:\\Tools\\a,b\\x.exe\""},
       {"C:\\Program Files\\My App\\x.exe", "/select, \"C:\\Program Files\\My App\\x.exe\""},
       {"C:\\a, b\\c d,e.exe", "/select, \"C:\\a, b\\c d,e.exe\""},
-      // Code page 936 text passes byte for byte (浏览器).
-      {"C:\\\xE4\xAF\xC0\xC0\xC6\xF7\\x.exe", "/select, \"C:\\\xE4\xAF\xC0\xC0\xC6\xF7\\x.exe\""},
+      // Other text passes byte for byte (a Thai folder, 浏览器).
+      {"C:\\ไทย\\浏览器.exe", "/select, \"C:\\ไทย\\浏览器.exe\""},
   };
   for (const Case& c : cases) EXPECT_EQ(RevealParameters(c.path), c.parameters) << c.path;
 }

@@ -3,7 +3,6 @@
 #include "mainwindow/row_commands.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <functional>
 #include <map>
@@ -16,22 +15,8 @@
 namespace netscry {
 namespace {
 
-// UTF-8 text in code page 936, converted by the C library: an oracle independent of the
-// compiler's execution character set.
-std::string Cp936(std::u8string_view utf8) {
-  iconv_t cd = iconv_open("CP936", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP936 converter");
-  std::string in(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-  std::string out(in.size() * 2 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size(), dst_left = out.size();
-  const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1) || src_left != 0) throw std::runtime_error("not convertible");
-  out.resize(out.size() - dst_left);
-  return out;
-}
+// The bytes of a UTF-8 literal: an oracle independent of the compiler's execution character set.
+std::string Utf8(std::u8string_view utf8) { return std::string(reinterpret_cast<const char*>(utf8.data()), utf8.size()); }
 
 std::vector<std::string> SplitCrLf(const std::string& block) {
   std::vector<std::string> lines;
@@ -45,16 +30,16 @@ std::vector<std::string> SplitCrLf(const std::string& block) {
 TMyRec TcpRow() {
   TMyRec r;
   r.Protocol = "TCP";
-  r.StateText = Cp936(u8"已建立");
+  r.StateText = Utf8(u8"已建立");
   r.LocalIP = "192.168.1.5";
   r.LocalPort = "49731";
   r.RemoteIP = "93.184.216.34";
   r.RemotePort = "443";
   r.ProcessID = "2468";
   r.ProcessName = "browser.exe";
-  r.FilePath = Cp936(u8"C:\\Program Files\\浏览器\\browser.exe");
-  r.FileDesc = Cp936(u8"网页浏览器");
-  r.Company = Cp936(u8"某公司");
+  r.FilePath = Utf8(u8"C:\\Program Files\\浏览器\\browser.exe");
+  r.FileDesc = Utf8(u8"网页浏览器");
+  r.Company = Utf8(u8"某公司");
   r.Remark = "add";
   return r;
 }
@@ -71,7 +56,7 @@ TMyRec UdpRow() {
 
 TEST(ClipboardBlock, TcpRowAsBytes) {
   const std::string block = ClipboardBlock(TcpRow());
-  const std::string expected = Cp936(
+  const std::string expected = Utf8(
       u8"―――――――――――――――――――――――\r\n"
       u8"程序名称:browser.exe\r\n"
       u8"程序说明:网页浏览器\r\n"
@@ -107,15 +92,15 @@ TEST(ClipboardBlock, UdpRowLeavesEmptyFieldsWithTheirLabels) {
   const std::vector<std::string> lines = SplitCrLf(ClipboardBlock(UdpRow()));
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[1], "\xB3\xCC\xD0\xF2\xC3\xFB\xB3\xC6:dns.exe");
-  EXPECT_EQ(lines[2], Cp936(u8"程序说明:"));
-  EXPECT_EQ(lines[3], Cp936(u8"路径:"));
+  EXPECT_EQ(lines[2], Utf8(u8"程序说明:"));
+  EXPECT_EQ(lines[3], Utf8(u8"路径:"));
   EXPECT_EQ(lines[4], "PID:812");
-  EXPECT_EQ(lines[5], Cp936(u8"网络协议:UDP"));
-  EXPECT_EQ(lines[7], Cp936(u8"本地端口:53"));
-  EXPECT_EQ(lines[8], Cp936(u8"目标地址:"));
-  EXPECT_EQ(lines[9], Cp936(u8"目标端口:"));
-  EXPECT_EQ(lines[10], Cp936(u8"状态:"));
-  EXPECT_EQ(lines[11], Cp936(u8"生成:Netscry"));
+  EXPECT_EQ(lines[5], Utf8(u8"网络协议:UDP"));
+  EXPECT_EQ(lines[7], Utf8(u8"本地端口:53"));
+  EXPECT_EQ(lines[8], Utf8(u8"目标地址:"));
+  EXPECT_EQ(lines[9], Utf8(u8"目标端口:"));
+  EXPECT_EQ(lines[10], Utf8(u8"状态:"));
+  EXPECT_EQ(lines[11], Utf8(u8"生成:Netscry"));
   EXPECT_EQ(lines[14], "");
 }
 
@@ -154,8 +139,8 @@ TEST(SystemDirTest, SubstringOfTheUpperCasedPath) {
 TEST(SystemDirTest, OnlyAsciiLettersAreUpperCased) {
   EXPECT_EQ(UpperAscii("c:\\abc-xyz_09"), "C:\\ABC-XYZ_09");
   EXPECT_EQ(UpperAscii("\xE9t\xE9"), "\xE9T\xE9");
-  const std::string chinese = Cp936(u8"c:\\系统\\a.exe");
-  EXPECT_EQ(UpperAscii(chinese), Cp936(u8"C:\\系统\\A.EXE"));
+  const std::string chinese = Utf8(u8"c:\\系统\\a.exe");
+  EXPECT_EQ(UpperAscii(chinese), Utf8(u8"C:\\系统\\A.EXE"));
 }
 
 TMyRec WithPath(const char* path) {

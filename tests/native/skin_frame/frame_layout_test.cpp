@@ -198,19 +198,19 @@ TEST_F(CaptionText, AlignmentAndNothingForAnEmptyCaption) {
   EXPECT_TRUE(canvas.TextRuns().empty());
 }
 
-TEST(CaptionFit, DoubleByteCharactersStayWhole) {
+TEST(CaptionFit, CharactersOfEveryLengthStayWhole) {
   Bitmap32 target(1, 1);
-  BitmapCanvas canvas(target, 7, 14);
-  const std::string text = "ab\xCD\xF8\xC2\xE7xy";  // "ab", two CP936 characters, "xy"
+  BitmapCanvas canvas(target, 7, 14);  // 7 pixels a character
+  const std::string text = "ab网😀wxyz";  // characters of one, three and four bytes
   struct Case {
     int width;
     std::string expected;
   } cases[] = {
-      {56, text},                   // fits exactly
-      {55, "ab\xCD\xF8..."},        // "x", "y" and the second character dropped
-      {48, "ab..."},                // never half a character (that would be 42 pixels)
-      {35, "ab..."},
-      {20, "..."},                  // nothing fits: the dots alone
+      {56, text},           // fits exactly
+      {55, "ab网😀..."},    // "wxyz" dropped
+      {48, "ab网..."},      // never a part of a character
+      {41, "ab..."},
+      {20, "..."},          // nothing fits: the dots alone
   };
   for (const Case& c : cases) EXPECT_EQ(TskSkinCaptionObject::FitText(canvas, text, c.width), c.expected) << c.width;
 }

@@ -110,9 +110,9 @@ class MenuWatcher {
 inline std::string ImagePathOf(DWORD pid) {
   std::string path;
   if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
-    char buffer[MAX_PATH * 2] = {};
-    DWORD size = sizeof buffer;
-    if (QueryFullProcessImageNameA(process, 0, buffer, &size)) path.assign(buffer, size);
+    wchar_t buffer[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    if (QueryFullProcessImageNameW(process, 0, buffer, &size)) path = Narrow(std::wstring_view(buffer, size));
     CloseHandle(process);
   }
   return path;

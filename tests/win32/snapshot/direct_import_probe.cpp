@@ -3,10 +3,10 @@
 #include <uxtheme.h>
 
 int main() {
-  char path[MAX_PATH];
+  wchar_t path[MAX_PATH];
   DWORD size = MAX_PATH;
   PVOID redirection = nullptr;
-  QueryFullProcessImageNameA(GetCurrentProcess(), 0, path, &size);
+  QueryFullProcessImageNameW(GetCurrentProcess(), 0, path, &size);
   if (Wow64DisableWow64FsRedirection(&redirection)) Wow64RevertWow64FsRedirection(redirection);
   return IsThemeActive() ? 0 : 1;
 }

@@ -6,6 +6,6 @@ out=$("$check" "$probe" 2>&1)
 rc=$?
 echo "$out"
 [[ $rc -eq 1 ]] || { echo "expected exit status 1, got $rc"; exit 1; }
-for fn in QueryFullProcessImageNameA Wow64DisableWow64FsRedirection Wow64RevertWow64FsRedirection IsThemeActive; do
+for fn in QueryFullProcessImageNameW Wow64DisableWow64FsRedirection Wow64RevertWow64FsRedirection IsThemeActive; do
   grep -q "imports $fn\$" <<<"$out" || { echo "the check did not name $fn"; exit 1; }
 done

@@ -1,6 +1,6 @@
 // The version texts read by our own walk of the block agree with what the platform's
-// VerQueryValueA finds in real files (the text taken up to its NUL, not cut at the length
-// VerQueryValueA reports).
+// VerQueryValueW finds in real files (the text taken up to its NUL, not cut at the length
+// VerQueryValueW reports), as UTF-8.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text_win32.h"
 #include "helper_process.h"
 #include "snapshot/process_identity_win32.h"
 #include "snapshot/version_text.h"
@@ -26,24 +27,25 @@ std::ostream& operator<<(std::ostream& os, const Texts& t) { return os << "{" <<
 // The platform's reading: the first translation's values, each up to its NUL within the block.
 std::optional<Texts> PlatformTexts(const std::string& path) {
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  const std::wstring wide_path = Widen(path);
+  const DWORD size = GetFileVersionInfoSizeW(wide_path.c_str(), &ignored);
   if (size == 0) return std::nullopt;
-  std::vector<char> block(size, '\0');
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data())) return std::nullopt;
+  std::vector<wchar_t> block(size / sizeof(wchar_t) + 1, L'\0');
+  if (!GetFileVersionInfoW(wide_path.c_str(), 0, size, block.data())) return std::nullopt;
   auto text = [&](const std::string& name) -> std::optional<std::string> {
     void* value = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(block.data(), name.c_str(), &value, &length) || !value) return std::nullopt;
-    const char* p = static_cast<const char*>(value);
-    const char* end = block.data() + block.size();
+    if (!VerQueryValueW(block.data(), Widen(name).c_str(), &value, &length) || !value) return std::nullopt;
+    const wchar_t* p = static_cast<const wchar_t*>(value);
+    const wchar_t* end = block.data() + block.size();
     if (p < block.data() || p >= end) return std::nullopt;
     std::size_t n = 0;
-    while (p + n < end && p[n] != '\0') ++n;
-    return std::string(p, n);
+    while (p + n < end && p[n] != L'\0') ++n;
+    return Narrow(std::wstring_view(p, n));
   };
   void* translation = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translation, &length) || length < 4)
+  if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &translation, &length) || length < 4)
     return Texts{};
   const auto* t = static_cast<const std::uint8_t*>(translation);
   const std::string prefix = "\\StringFileInfo\\" + *TranslationKey(std::span(t, 4)) + "\\";
@@ -53,8 +55,9 @@ std::optional<Texts> PlatformTexts(const std::string& path) {
 }
 
 TEST(VersionTextOnRealFiles, AgreesWithThePlatformsReading) {
-  char system_dir[MAX_PATH] = {};
-  GetSystemDirectoryA(system_dir, MAX_PATH);
+  wchar_t wide_system_dir[MAX_PATH] = {};
+  GetSystemDirectoryW(wide_system_dir, MAX_PATH);
+  const std::string system_dir = NarrowField(wide_system_dir, MAX_PATH);
   std::vector<std::string> files = {testing::WinePath(NETSCRY_SOCKET_HELPER)};
   for (const char* name : {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll", "ole32.dll",
                            "version.dll", "iphlpapi.dll", "notepad.exe", "services.exe", "winver.exe"}) {
