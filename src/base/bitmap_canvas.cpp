@@ -69,8 +69,15 @@ void BitmapCanvas::StretchBitmap(const Bitmap32& bmp, const Rect& src_rect, cons
 }
 
 Size BitmapCanvas::TextExtent(std::string_view text) {
-  // One cell per character, however many bytes its UTF-8 takes.
-  return {int(Utf8CharStarts(text).size() - 1) * char_width_, text.empty() ? 0 : char_height_};
+  // One cell per character, however many bytes its UTF-8 takes, two for the wide characters of
+  // East Asian scripts (here every character from U+0800 on), as in a Chinese font.
+  int cells = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8At(text, i);
+    cells += c.code >= 0x800 ? 2 : 1;
+    i += c.length;
+  }
+  return {cells * char_width_, text.empty() ? 0 : char_height_};
 }
 
 void BitmapCanvas::TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) {

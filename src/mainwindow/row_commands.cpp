@@ -6,10 +6,10 @@
 namespace netscry {
 namespace {
 
-// U+2015 HORIZONTAL BAR in code page 936, 23 times.
+// U+2015 HORIZONTAL BAR, 23 times.
 std::string Separator() {
   std::string s;
-  for (int i = 0; i < 23; ++i) s += "\xA8\x44";
+  for (int i = 0; i < 23; ++i) s += "―";
   return s;
 }
 

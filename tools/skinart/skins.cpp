@@ -16,7 +16,8 @@ using netscry::Rgb;
 
 namespace {
 
-// Lines joined with CR LF, as skin descriptions are stored.
+// Lines joined with CR LF, as skin descriptions are stored. Their texts are code page 936 bytes,
+// the carried skins' own encoding (written out below, whatever the compiler's character set).
 std::string Text(std::initializer_list<const char*> lines) {
   std::string out;
   for (const char* line : lines) {
@@ -669,10 +670,10 @@ std::string ButtonSections(const ButtonPictureLayout& layout, const netscry::Rec
   };
   const netscry::Rect restore{layout.restore_x, layout.top, layout.restore_x + kRestoreWidth,
                               layout.top + layout.image_height};
-  return ButtonSection("closebutton", "关闭", "cmclose", image(Glyph::Close), layout.band, {}) +
-         ButtonSection("maximizebutton", "最大化", "cmmaximize", image(Glyph::Maximize), layout.band, restore) +
-         ButtonSection("minimizebutton", "最小化", "cmminimize", image(Glyph::Minimize), layout.band, {}) +
-         ButtonSection("sysmenubutton", "系统菜单", "cmsysmenu", icon, 0, {});
+  return ButtonSection("closebutton", "\xB9\xD8\xB1\xD5" /* 关闭 */, "cmclose", image(Glyph::Close), layout.band, {}) +
+         ButtonSection("maximizebutton", "\xD7\xEE\xB4\xF3\xBB\xAF" /* 最大化 */, "cmmaximize", image(Glyph::Maximize), layout.band, restore) +
+         ButtonSection("minimizebutton", "\xD7\xEE\xD0\xA1\xBB\xAF" /* 最小化 */, "cmminimize", image(Glyph::Minimize), layout.band, {}) +
+         ButtonSection("sysmenubutton", "\xCF\xB5\xCD\xB3\xB2\xCB\xB5\xA5" /* 系统菜单 */, "cmsysmenu", icon, 0, {});
 }
 
 SkinFolder BuildSkin(const SkinRecipe& recipe) {
@@ -713,8 +714,8 @@ SkinFolder BuildSkin(const SkinRecipe& recipe) {
 SkinRecipe MainRecipe() {
   return SkinRecipe{
       .folder = "win7",
-      .name = "默认win7",
-      .comments = "浅色玻璃窗框",
+      .name = "\xC4\xAC\xC8\xCFwin7" /* 默认win7 */,
+      .comments = "\xC7\xB3\xC9\xAB\xB2\xA3\xC1\xA7\xB4\xB0\xBF\xF2" /* 浅色玻璃窗框 */,
       .button_file = "active.BMP",
       .full = true,
       .active =
@@ -826,8 +827,8 @@ SkinRecipe MainRecipe() {
 SkinRecipe DialogRecipe() {
   return SkinRecipe{
       .folder = "vista",
-      .name = "Vista世界",
-      .comments = "深色玻璃窗框",
+      .name = "Vista\xCA\xC0\xBD\xE7" /* Vista世界 */,
+      .comments = "\xC9\xEE\xC9\xAB\xB2\xA3\xC1\xA7\xB4\xB0\xBF\xF2" /* 深色玻璃窗框 */,
       .button_file = "active.bmp",
       .full = false,
       .active =

@@ -105,6 +105,7 @@ TEST_F(ConnListTest, CompareNodesLeavesThePresetWithoutRecords) {
 }
 
 TEST_F(ConnListTest, SortingByStatePutsUdpFirstAndChineseNamesInByteOrder) {
+  testing::Cp936SortKeys cp936;  // the order of a Chinese system's code page
   list.Header().SetSortColumn(-1);
   for (const char* s : {"已建立", "", "监听", "关闭", "", "等待时间"}) Add(Row(s, &TMyRec::StateText));
   list.SortList(8, sdAscending);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "base/utf_text.h"
 #include "list_fixture.h"
 
 namespace netscry::test {

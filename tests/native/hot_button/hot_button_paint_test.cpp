@@ -279,7 +279,7 @@ TEST(HotButtonLayout, CaptionWrapsAtBlanksAndBetweenCharacters) {
     // Centred: the block's middle is the area's middle, each line centred across.
     if (!lines.empty()) {
       EXPECT_EQ(lines[0].y, (60 - 14 * int(lines.size())) / 2) << c.caption;
-      const int spare = c.width - 7 * int(lines[0].text.size());
+      const int spare = c.width - canvas.TextWidth(lines[0].text);
       EXPECT_EQ(lines[0].x, 10 + (spare >= 0 ? spare / 2 : -((-spare + 1) / 2))) << c.caption;
     }
   }

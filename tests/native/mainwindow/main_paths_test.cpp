@@ -19,8 +19,7 @@ TEST(DirectoryOf, KeepsTheTrailingSeparator) {
       {"Netscry.exe", ""},
       {"", ""},
       {"\\\\server\\share\\x.exe", "\\\\server\\share\\"},
-      // "表" is B1 ED and "\x95\x5C" is one character whose trail byte is the backslash's.
-      {"C:\\\xB1\xED\\\x95\x5C.exe", "C:\\\xB1\xED\\"},
+      {"C:\\表\\名.exe", "C:\\表\\"},
       {"C:\\dir\\", "C:\\dir\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(DirectoryOf(c.path), c.dir) << c.path;

@@ -73,15 +73,15 @@ TEST(ClipboardBlock, TcpRowAsBytes) {
       u8"―――――――――――――――――――――――\r\n");
   EXPECT_EQ(block, expected);
 
-  // The separator: 23 times A8 44, 46 bytes, on the first and the last line.
+  // The separator: 23 times U+2015 (E2 80 95), on the first and the last line.
   std::string separator;
-  for (int i = 0; i < 23; ++i) separator += "\xA8\x44";
+  for (int i = 0; i < 23; ++i) separator += "\xE2\x80\x95";
   const std::vector<std::string> lines = SplitCrLf(block);
   ASSERT_EQ(lines.size(), 15u);  // fourteen lines and nothing after the last CR LF
   EXPECT_EQ(lines.front(), separator);
   EXPECT_EQ(lines[13], separator);
   EXPECT_EQ(lines.back(), "");
-  EXPECT_EQ(lines[1].substr(0, 9), "\xB3\xCC\xD0\xF2\xC3\xFB\xB3\xC6:");  // 程序名称: in code page 936
+  EXPECT_EQ(lines[1].substr(0, 13), "\xE7\xA8\x8B\xE5\xBA\x8F\xE5\x90\x8D\xE7\xA7\xB0:");  // 程序名称: in UTF-8
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find('\r'), std::string::npos);
     EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -91,7 +91,7 @@ TEST(ClipboardBlock, TcpRowAsBytes) {
 TEST(ClipboardBlock, UdpRowLeavesEmptyFieldsWithTheirLabels) {
   const std::vector<std::string> lines = SplitCrLf(ClipboardBlock(UdpRow()));
   ASSERT_EQ(lines.size(), 15u);
-  EXPECT_EQ(lines[1], "\xB3\xCC\xD0\xF2\xC3\xFB\xB3\xC6:dns.exe");
+  EXPECT_EQ(lines[1], Utf8(u8"程序名称:dns.exe"));
   EXPECT_EQ(lines[2], Utf8(u8"程序说明:"));
   EXPECT_EQ(lines[3], Utf8(u8"路径:"));
   EXPECT_EQ(lines[4], "PID:812");

@@ -200,16 +200,16 @@ TEST_F(CaptionText, AlignmentAndNothingForAnEmptyCaption) {
 
 TEST(CaptionFit, CharactersOfEveryLengthStayWhole) {
   Bitmap32 target(1, 1);
-  BitmapCanvas canvas(target, 7, 14);  // 7 pixels a character
+  BitmapCanvas canvas(target, 7, 14);  // 7 pixels a cell, two cells a Chinese character or emoji
   const std::string text = "ab网😀wxyz";  // characters of one, three and four bytes
   struct Case {
     int width;
     std::string expected;
   } cases[] = {
-      {56, text},           // fits exactly
-      {55, "ab网😀..."},    // "wxyz" dropped
-      {48, "ab网..."},      // never a part of a character
-      {41, "ab..."},
+      {70, text},           // fits exactly
+      {69, "ab网😀..."},    // "wxyz" dropped
+      {62, "ab网..."},      // never a part of a character
+      {48, "ab..."},
       {20, "..."},          // nothing fits: the dots alone
   };
   for (const Case& c : cases) EXPECT_EQ(TskSkinCaptionObject::FitText(canvas, text, c.width), c.expected) << c.width;
