@@ -16,6 +16,9 @@ class PlatformProcessActions : public ProcessActions {
   OpenedProcess OpenToEnd(std::uint32_t pid) override;
   // Both paths in the system code page, compared ordinally without regard to case.
   bool SamePath(const std::string& a, const std::string& b) override;
+  // Both files opened with no access (CreateFileA, FILE_FLAG_BACKUP_SEMANTICS, WOW64 redirection
+  // off) and their volume serial numbers and file indexes compared (GetFileInformationByHandle).
+  bool SameFile(const std::string& a, const std::string& b) override;
   // ShellExecuteA(no parent, "open", "explorer.exe ", RevealParameters(path), no directory, SW_SHOWNORMAL).
   void RevealFile(const std::string& path) override;
   // ShellExecuteExA with SEE_MASK_INVOKEIDLIST, the verb "properties" and the path; nothing else set.

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/debug_privilege_win32.h"
 #include "snapshot/get_tcp_udp_table.h"
-#include "snapshot/process_identity_win32.h"
 
 namespace {
 
@@ -33,8 +33,11 @@ void PrintEntries(const char* protocol, const char* protocol6, const netscry::Fi
 }  // namespace
 
 int main() {
-  netscry::EnableDebugPrivilege();
-  netscry::GetTcpUdpTable();
+  {
+    // Other users' and services' processes are opened for their paths, as in the program.
+    netscry::DebugPrivilegeScope debug;
+    netscry::GetTcpUdpTable();
+  }
   std::printf(
       "Protocol\tState\tLocalIP\tLocalPort\tRemoteIP\tRemotePort\tProcessID\tProcessName\tFilePath\tFileDesc\tCompany\tMark\n");
   PrintEntries("TCP", "TCPv6", netscry::TcpRecs);
