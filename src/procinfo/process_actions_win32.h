@@ -12,7 +12,7 @@ namespace netscry {
 class PlatformProcessActions : public ProcessActions {
  public:
   // OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, not inheritable) with the
-  // debug privilege enabled around the call.
+  // debug privilege enabled for this thread around the call.
   OpenedProcess OpenToEnd(std::uint32_t pid) override;
   // Both paths in the system code page, compared ordinally without regard to case.
   bool SamePath(const std::string& a, const std::string& b) override;
