@@ -17,9 +17,9 @@ std::uint32_t NetworkAddress(const std::uint8_t* p) {
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 // A scope ID field: the interface index as a plain number in the machine's order, as in every
-// socket address. One page of the platform's documentation calls it network order; the platform
-// (and Wine, which copies the socket's scope ID) fills it in host order, so reading it swapped
-// would turn interface 12 into 201326592.
+// socket address. One page of the platform's documentation calls it network order, but the
+// platform fills it in host order; read swapped, interface 12 would show as 201326592. (Wine 8
+// puts the address's scope kind there instead, whichever order it is read in.)
 std::uint32_t ScopeId(const std::uint8_t* p) { return LittleEndian32(p); }
 // A port field: the first two bytes in memory are the port, high byte first; the rest is ignored.
 std::uint16_t NetworkPort(const std::uint8_t* p) {
