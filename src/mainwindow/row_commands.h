@@ -99,9 +99,10 @@ class RowCommands {
   // NEndProcClick: end the row's process, asking first for files in a system directory, then
   // refresh; a row without a path is a system process and is not ended. Only the process the
   // row shows is ended (ShownProcessPath): one whose executable is not the row's file, or that
-  // was created after shown_at (the time of the snapshot the row came from, in the system's file
-  // time; nothing: unknown), has taken over a reused process ID, and nothing is ended. The
-  // system-directory question is asked of the process's own path, not the row's text.
+  // was created after shown_at (the time taken just before the tables of the row's snapshot were
+  // read, in the system's file time; nothing: unknown), is taken for a newcomer under a reused
+  // process ID (one created during that read is refused too, the safe side), and nothing is
+  // ended. The system-directory question is asked of the process's own path, not the row's text.
   void EndProc(std::optional<TMyRec> row, std::optional<std::uint64_t> shown_at);
   // NCopyClick: the clipboard block of the row.
   void Copy(std::optional<TMyRec> row);
