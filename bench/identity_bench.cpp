@@ -2,7 +2,8 @@
 // machine of 300 processes (run from 60 programs, a few processes each) owns 5,000 endpoints;
 // before each refresh 1 % of the processes end and as many start (half of them under an ID that
 // just became free, as IDs are reused), 1 % of the endpoints close and as many open, and one
-// program file in a hundred is replaced.
+// program file in a hundred is replaced. The processes of one program (about five, like the
+// system's own) are ones whose path cannot be read, so every refresh asks for them again.
 //   BM_Uncached  every refresh opens every owning process and reads every file (before)
 //   BM_Cached    a refresh asks only about processes and files it has not met (after)
 // The platform is an in-memory fake: the times are those of our own code. What a refresh costs
@@ -29,6 +30,7 @@ using namespace netscry;
 constexpr int kProcesses = 300;
 constexpr int kPrograms = 60;
 constexpr int kEndpoints = 5000;
+constexpr int kNoPathProgram = 0;  // its processes' paths cannot be read
 
 struct Process {
   std::uint64_t created = 0;
@@ -94,7 +96,8 @@ class Machine : public ProcessLookups, public EndpointTableSource {
   std::string ProcessPath(std::uint32_t pid) override {
     ++calls.path;
     auto it = processes_.find(pid);
-    return it == processes_.end() ? std::string() : programs_[std::size_t(it->second.program)].path;
+    if (it == processes_.end() || it->second.program == kNoPathProgram) return std::string();
+    return programs_[std::size_t(it->second.program)].path;
   }
   VersionText FileVersionText(const std::string& path) override {
     ++calls.version;

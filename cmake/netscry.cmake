@@ -14,7 +14,7 @@ function(netscry_defaults target)
     -Wno-sign-conversion -Werror)
   target_include_directories(${target} PUBLIC ${NETSCRY_SOURCE_DIR}/src)
   if(NETSCRY_WINDOWS)
-    target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
+    target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0600 WINVER=0x0600)
   endif()
 endfunction()
 

@@ -1,56 +1,56 @@
 #include "base/debug_privilege_win32.h"
 
+#include "base/wide_text_win32.h"
+
 namespace netscry {
 
-namespace {
-
-// Shared by every scope of the process, under the lock.
-SRWLOCK lock = SRWLOCK_INIT;
-int holders = 0;
-HANDLE token = nullptr;
-TOKEN_PRIVILEGES previous{};
-bool changed = false;
-
-void Enable() {
-  changed = false;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-    token = nullptr;
-    return;
-  }
-  TOKEN_PRIVILEGES wanted{};
-  wanted.PrivilegeCount = 1;
-  wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  if (!LookupPrivilegeValueW(nullptr, L"SeDebugPrivilege", &wanted.Privileges[0].Luid)) return;
-  DWORD length = 0;
+bool EnablePrivilege(HANDLE token, const char* privilege_name, bool enable) {
+  TOKEN_PRIVILEGES privileges{};
+  if (!LookupPrivilegeValueW(nullptr, Widen(privilege_name).c_str(), &privileges.Privileges[0].Luid)) return false;
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+  // A call that fails outright must not pass for success, whatever the last error was before;
+  // one that succeeds without the privilege says so in the last error.
   SetLastError(ERROR_SUCCESS);
-  // The previous state lists the privilege only when the call changed it; restoring it then
-  // undoes exactly this change, also when it was enabled before.
-  if (AdjustTokenPrivileges(token, FALSE, &wanted, sizeof previous, &previous, &length) &&
-      GetLastError() == ERROR_SUCCESS) {
-    changed = previous.PrivilegeCount > 0;
-  }
+  const BOOL adjusted = AdjustTokenPrivileges(token, FALSE, &privileges, sizeof privileges, nullptr, nullptr);
+  return adjusted && GetLastError() == ERROR_SUCCESS;
 }
-
-void Restore() {
-  if (!token) return;
-  if (changed) AdjustTokenPrivileges(token, FALSE, &previous, 0, nullptr, nullptr);
-  CloseHandle(token);
-  token = nullptr;
-  changed = false;
-}
-
-}  // namespace
 
 DebugPrivilegeScope::DebugPrivilegeScope() {
-  AcquireSRWLockExclusive(&lock);
-  if (holders++ == 0) Enable();
-  ReleaseSRWLockExclusive(&lock);
+  // The thread's own impersonation, opened as the process whatever it impersonates, is set aside
+  // first: the copy below is made from the process token, which a thread impersonating at a low
+  // level could not open.
+  if (OpenThreadToken(GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, &previous_)) {
+    RevertToSelf();
+  } else {
+    previous_ = nullptr;
+  }
+  // At this level the calls inside open processes and files as the process would.
+  impersonating_ = ImpersonateSelf(SecurityImpersonation) != FALSE;
+  if (!impersonating_) {
+    PutBack();
+    return;
+  }
+  HANDLE token = nullptr;
+  if (OpenThreadToken(GetCurrentThread(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, TRUE, &token)) {
+    EnablePrivilege(token, "SeDebugPrivilege", true);
+    CloseHandle(token);
+  }
 }
 
 DebugPrivilegeScope::~DebugPrivilegeScope() {
-  AcquireSRWLockExclusive(&lock);
-  if (--holders == 0) Restore();
-  ReleaseSRWLockExclusive(&lock);
+  // The copy goes with the impersonation: nothing in it needs putting back.
+  if (impersonating_) PutBack();
+}
+
+void DebugPrivilegeScope::PutBack() {
+  if (previous_) {
+    SetThreadToken(nullptr, previous_);
+    CloseHandle(previous_);
+    previous_ = nullptr;
+  } else {
+    RevertToSelf();
+  }
 }
 
 }  // namespace netscry

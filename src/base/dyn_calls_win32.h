@@ -1,9 +1,11 @@
 #pragma once
 // Every platform function the programs bind at run time, listed once per library. A function
-// belongs here when importing it would stop the program from starting on a system that lacks
-// it (the XP-era table calls are gone from newer systems, the newer calls are missing from older
-// ones) or when its library is not loaded on every system. scripts/check-imports reads this list
-// and refuses a program that imports any of these names.
+// belongs here when importing it would stop the program from starting on a supported system that
+// lacks it (the XP-era table calls are gone from all of them; anything newer than the minimum
+// Windows the README names) or when its library is loaded only when needed. Older calls kept here
+// are harmless: the program merely finds them absent. scripts/check-imports reads this list and
+// refuses a program that imports any of these names, or any name its list of calls checked to
+// exist on the minimum Windows lacks.
 //
 // Use: `if (auto fn = DynQueryFullProcessImageNameW()) fn(...);` A null pointer means the
 // function is absent. A library that fails to load is tried again at the next call; a function

@@ -101,8 +101,9 @@ class TFormNetscry : public forms::Form {
     std::optional<std::uint64_t> shown_at;  // FSnapshotTime when the row was taken
   };
   std::optional<MenuRow> FMenuRow;
-  // When the last snapshot was taken (system file time). Every row shown was seen in it under
-  // its process ID, so a process created later is not the one a row shows.
+  // When the last snapshot was taken (system file time), just before its tables were read. A
+  // process created later is not taken for the one a row shows: one created during the read
+  // that owns a row's socket is refused too, which errs on the safe side.
   std::optional<std::uint64_t> FSnapshotTime;
 
   // --- Handlers ------------------------------------------------------------------------------

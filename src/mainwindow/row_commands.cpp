@@ -61,9 +61,9 @@ RowMenuStep ColumnClickStep(int column, TMouseButton button, const TMyRec* focus
   return {true, HasPath(*focused), true};
 }
 
-void RowCommands::ProcInfo(std::optional<TMyRec> row) {
+void RowCommands::ProcInfo(std::optional<TMyRec> row, std::optional<std::uint64_t> shown_at) {
   if (!row || !HasPath(*row)) return;
-  host_.ShowProcessDetails(*row);
+  host_.ShowProcessDetails(*row, shown_at);
 }
 
 void RowCommands::EndProc(std::optional<TMyRec> row, std::optional<std::uint64_t> shown_at) {
@@ -91,8 +91,9 @@ void RowCommands::EndProc(std::optional<TMyRec> row, std::optional<std::uint64_t
   }
   // Gone, or another program under the row's old process ID: the row is out of date.
   const auto same_path = [this](const std::string& a, const std::string& b) { return host_.SamePath(a, b); };
+  const auto same_file = [this](const std::string& a, const std::string& b) { return host_.SameFile(a, b); };
   const std::optional<std::string> verified_path =
-      opened.process ? ShownProcessPath(*opened.process, path, shown_at, same_path) : std::nullopt;
+      opened.process ? ShownProcessPath(*opened.process, path, shown_at, same_path, same_file) : std::nullopt;
   if (!verified_path) {
     opened.process.reset();
     host_.ShowMessage(texts_.end_failed);

@@ -68,6 +68,8 @@ class RowCommandHost {
   virtual OpenedProcess OpenProcessToEnd(std::uint32_t pid) = 0;
   // Whether two paths name the same file as the platform compares file names.
   virtual bool SamePath(const std::string& a, const std::string& b) = 0;
+  // Whether two paths lead to one file (ProcessActions::SameFile).
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // A click on the refresh button.
   virtual void Refresh() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
@@ -75,8 +77,8 @@ class RowCommandHost {
   virtual bool FileExists(const std::string& path) = 0;
   virtual void RevealFile(const std::string& path) = 0;
   virtual void ShowFileProperties(const std::string& path) = 0;
-  // The details dialog for the row, shown modally.
-  virtual void ShowProcessDetails(const TMyRec& row) = 0;
+  // The details dialog for the row, shown modally; shown_at as for EndProc.
+  virtual void ShowProcessDetails(const TMyRec& row, std::optional<std::uint64_t> shown_at) = 0;
 };
 
 struct RowCommandTexts {
@@ -91,13 +93,16 @@ class RowCommands {
   RowCommands(RowCommandHost& host, RowCommandTexts texts, SystemDirs dirs)
       : host_(host), texts_(std::move(texts)), dirs_(std::move(dirs)) {}
 
-  // NProcInfoClick: the details dialog for a row with a path.
-  void ProcInfo(std::optional<TMyRec> row);
+  // NProcInfoClick: the details dialog for a row with a path, told when the row was read (as
+  // EndProc's shown_at) for its end-process button.
+  void ProcInfo(std::optional<TMyRec> row, std::optional<std::uint64_t> shown_at);
   // NEndProcClick: end the row's process, asking first for files in a system directory, then
   // refresh; a row without a path is a system process and is not ended. Only the process the
-  // row shows is ended: one whose executable is no longer at the row's path, or that was created
-  // after shown_at (the time of the snapshot the row came from, in the system's file time;
-  // nothing: unknown), has taken over a reused process ID, and nothing is ended.
+  // row shows is ended (ShownProcessPath): one whose executable is not the row's file, or that
+  // was created after shown_at (the time taken just before the tables of the row's snapshot were
+  // read, in the system's file time; nothing: unknown), is taken for a newcomer under a reused
+  // process ID (one created during that read is refused too, the safe side), and nothing is
+  // ended. The system-directory question is asked of the process's own path, not the row's text.
   void EndProc(std::optional<TMyRec> row, std::optional<std::uint64_t> shown_at);
   // NCopyClick: the clipboard block of the row.
   void Copy(std::optional<TMyRec> row);

@@ -30,6 +30,8 @@ OpenedProcess MainRowCommandHost::OpenProcessToEnd(std::uint32_t pid) { return p
 
 bool MainRowCommandHost::SamePath(const std::string& a, const std::string& b) { return processes_.SamePath(a, b); }
 
+bool MainRowCommandHost::SameFile(const std::string& a, const std::string& b) { return processes_.SameFile(a, b); }
+
 void MainRowCommandHost::Refresh() {
   if (form_.BTNRefresh) form_.BTNRefresh->Click();
 }
@@ -46,8 +48,8 @@ void MainRowCommandHost::RevealFile(const std::string& path) { processes_.Reveal
 
 void MainRowCommandHost::ShowFileProperties(const std::string& path) { processes_.ShowFileProperties(path); }
 
-void MainRowCommandHost::ShowProcessDetails(const TMyRec& row) {
-  ShowProcInfoDialog(form_.Handle(), row, form_.FLargeIcons.get(), form_.FMsgEndFailed, &processes_);
+void MainRowCommandHost::ShowProcessDetails(const TMyRec& row, std::optional<std::uint64_t> shown_at) {
+  ShowProcInfoDialog(form_.Handle(), row, shown_at, form_.FLargeIcons.get(), form_.FMsgEndFailed, &processes_);
 }
 
 std::optional<TMyRec> FocusedRowCopy(const TStringTreeList& list) {
@@ -137,7 +139,7 @@ void RunRowCommand(TFormNetscry& form, RowCommand command, ProcessActions& proce
     }
     switch (command) {
       case RowCommand::kProcInfo:
-        commands.ProcInfo(std::move(row));
+        commands.ProcInfo(std::move(row), shown_at);
         return;
       case RowCommand::kEndProc:
         commands.EndProc(std::move(row), shown_at);

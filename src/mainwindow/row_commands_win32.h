@@ -24,12 +24,13 @@ class MainRowCommandHost : public RowCommandHost {
   bool ConfirmEndSystemProcess(const std::string& text) override;
   OpenedProcess OpenProcessToEnd(std::uint32_t pid) override;
   bool SamePath(const std::string& a, const std::string& b) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
   void Refresh() override;
   void SetClipboardText(const std::string& text) override;
   bool FileExists(const std::string& path) override;
   void RevealFile(const std::string& path) override;
   void ShowFileProperties(const std::string& path) override;
-  void ShowProcessDetails(const TMyRec& row) override;
+  void ShowProcessDetails(const TMyRec& row, std::optional<std::uint64_t> shown_at) override;
 
  private:
   TFormNetscry& form_;

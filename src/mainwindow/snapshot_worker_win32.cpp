@@ -16,7 +16,9 @@ std::uint64_t FileTimeNow() {
 }
 
 void RunSnapshotRead(SnapshotJob& job) {
-  // Taken before the tables are read: a process created after that cannot own a row's socket.
+  // Taken before the tables are read. A process created during the read can still own a row's
+  // socket and is then newer than this time; ending it is refused (the safe side), whereas a
+  // time taken after the read would let a process created after the read pass as a row's owner.
   job.taken_at = FileTimeNow();
   try {
     job.source->TakeSnapshot(job.tcp, job.udp);

@@ -133,7 +133,7 @@ void TFormProcInfo::LabLocateClick() {
 void TFormProcInfo::BTNOKClick() { Close(); }
 
 void TFormProcInfo::BTNEndProcClick() {
-  if (!EndProcessOfPidCaption(LabPID.Caption(), EPath.Text(), actions_)) {
+  if (!EndProcessOfPidCaption(LabPID.Caption(), EPath.Text(), FShownAt, actions_)) {
     forms::Application::Instance().ShowMessage(FMsgEndFailed);
     return;
   }
@@ -170,8 +170,9 @@ LRESULT TFormProcInfo::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   return Form::WndProc(msg, wp, lp);
 }
 
-TFormProcInfo* CreateProcInfoDialog(HWND owner, const TMyRec& row, TImageListEx* large_icons,
-                                    const std::string& msg_end_failed, ProcessActions* actions) {
+TFormProcInfo* CreateProcInfoDialog(HWND owner, const TMyRec& row, std::optional<std::uint64_t> shown_at,
+                                    TImageListEx* large_icons, const std::string& msg_end_failed,
+                                    ProcessActions* actions) {
   auto* dialog = new TFormProcInfo(actions);
   if (!dialog->Create(owner)) {
     delete dialog;
@@ -187,12 +188,13 @@ TFormProcInfo* CreateProcInfoDialog(HWND owner, const TMyRec& row, TImageListEx*
   dialog->EPath.SetText(captions.path);
   if (large_icons) dialog->DrawFileIcon(*large_icons, row.FilePath.str());
   dialog->FMsgEndFailed = msg_end_failed;
+  dialog->FShownAt = shown_at;
   return dialog;
 }
 
-void ShowProcInfoDialog(HWND owner, const TMyRec& row, TImageListEx* large_icons, const std::string& msg_end_failed,
-                        ProcessActions* actions) {
-  TFormProcInfo* dialog = CreateProcInfoDialog(owner, row, large_icons, msg_end_failed, actions);
+void ShowProcInfoDialog(HWND owner, const TMyRec& row, std::optional<std::uint64_t> shown_at,
+                        TImageListEx* large_icons, const std::string& msg_end_failed, ProcessActions* actions) {
+  TFormProcInfo* dialog = CreateProcInfoDialog(owner, row, shown_at, large_icons, msg_end_failed, actions);
   // The dialog frees itself on closing: it is not touched after the modal loop.
   if (dialog) dialog->ShowModal();
 }

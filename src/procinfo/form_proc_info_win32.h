@@ -5,7 +5,9 @@
 // when it closes. It carries its own skin.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "connlist/row_record.h"
@@ -46,6 +48,9 @@ class TFormProcInfo : public forms::Form {
   // --- Fields --------------------------------------------------------------------------------
   // Shown when the end-process button cannot open the process; the main window sets it.
   std::string FMsgEndFailed;
+  // When the row shown was read (its snapshot's time); nothing: unknown. The end-process button
+  // ends no process created after it, which would have taken over the row's process ID.
+  std::optional<std::uint64_t> FShownAt;
 
   // --- Handlers ------------------------------------------------------------------------------
   void LabLocateClick();
@@ -73,14 +78,17 @@ class TFormProcInfo : public forms::Form {
 // The dialog while it is being filled and shown; null otherwise.
 extern TFormProcInfo* FormProcInfo;
 
-// Makes a new dialog owned by owner and fills it from the row: the captions, the path, the
-// file's icon from large_icons (may be null: no icon) and the end-failed message. The dialog is
-// hidden and frees itself when closed. Null when the window could not be made.
-TFormProcInfo* CreateProcInfoDialog(HWND owner, const TMyRec& row, TImageListEx* large_icons,
-                                    const std::string& msg_end_failed, ProcessActions* actions = nullptr);
+// Makes a new dialog owned by owner and fills it from the row: the captions, the path, the time
+// the row was read (shown_at), the file's icon from large_icons (may be null: no icon) and the
+// end-failed message. The dialog is hidden and frees itself when closed. Null when the window
+// could not be made.
+TFormProcInfo* CreateProcInfoDialog(HWND owner, const TMyRec& row, std::optional<std::uint64_t> shown_at,
+                                    TImageListEx* large_icons, const std::string& msg_end_failed,
+                                    ProcessActions* actions = nullptr);
 
 // The same, then shows the dialog modally; returns once it is closed and gone.
-void ShowProcInfoDialog(HWND owner, const TMyRec& row, TImageListEx* large_icons, const std::string& msg_end_failed,
+void ShowProcInfoDialog(HWND owner, const TMyRec& row, std::optional<std::uint64_t> shown_at,
+                        TImageListEx* large_icons, const std::string& msg_end_failed,
                         ProcessActions* actions = nullptr);
 
 }  // namespace netscry

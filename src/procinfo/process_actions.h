@@ -47,6 +47,10 @@ class ProcessActions {
   // Whether two paths name the same file, compared as the platform compares file names
   // (without regard to case).
   virtual bool SamePath(const std::string& a, const std::string& b) = 0;
+  // Whether two paths lead to one file (the same volume and file index), as two different texts
+  // do through a symbolic link, a junction, a substituted or mapped drive or a short name. False
+  // when either file cannot be opened or asked.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // Opens the file manager with the file selected. The result is not examined.
   virtual void RevealFile(const std::string& path) = 0;
   // Opens the file's property sheet. The result is not examined.
@@ -58,10 +62,13 @@ class ProcessActions {
 // came from. A process ID is reused as soon as its process has gone; the path and the creation
 // time tell a newcomer from the process that was shown.
 // Returns the process's own path when it is the one shown, nothing when it is not. same_path
-// compares two paths as the platform compares file names.
+// compares two paths as the platform compares file names; only when the texts differ does
+// same_file ask whether they lead to one file (the shown path comes from the module list, the
+// process's own from another query, and the two can name one file differently).
 using SamePathFn = std::function<bool(const std::string&, const std::string&)>;
 std::optional<std::string> ShownProcessPath(ProcessToEnd& process, const std::string& shown_path,
-                                            std::optional<std::uint64_t> shown_at, const SamePathFn& same_path);
+                                            std::optional<std::uint64_t> shown_at, const SamePathFn& same_path,
+                                            const SamePathFn& same_file);
 
 // The file manager and the parameters that open it with a file selected: "explorer.exe " (with
 // its blank) and "/select, " followed by the path in quotes. Folder names may hold commas and
@@ -69,9 +76,11 @@ std::optional<std::string> ShownProcessPath(ProcessToEnd& process, const std::st
 inline constexpr const char* kRevealProgram = "explorer.exe ";
 std::string RevealParameters(std::string_view path);
 
-// The details dialog's end-process button on the PID label's text and the path it shows: true
-// when that process was ended; false when its ID could not be read, the process could not be
-// opened, is no longer the one shown, or could not be ended.
-bool EndProcessOfPidCaption(std::string_view pid_caption, const std::string& shown_path, ProcessActions& actions);
+// The details dialog's end-process button on the PID label's text, the path it shows and the
+// time of the snapshot its row came from (nothing: unknown): true when that process was ended;
+// false when its ID could not be read, the process could not be opened, is no longer the one
+// shown (ShownProcessPath, as the row command checks it), or could not be ended.
+bool EndProcessOfPidCaption(std::string_view pid_caption, const std::string& shown_path,
+                            std::optional<std::uint64_t> shown_at, ProcessActions& actions);
 
 }  // namespace netscry

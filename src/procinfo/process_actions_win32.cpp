@@ -1,11 +1,13 @@
 #include "procinfo/process_actions_win32.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/debug_privilege_win32.h"
 #include "base/dyn_calls_win32.h"
 #include "base/wide_text_win32.h"
+#include "base/wow64_redirection_win32.h"
 
 namespace netscry {
 
@@ -53,6 +55,27 @@ class PlatformProcessToEnd : public ProcessToEnd {
   HANDLE process_;
 };
 
+// What tells one file from another whatever name leads to it: its volume's serial number and its
+// index on that volume.
+struct FileIdentity {
+  DWORD volume = 0, index_high = 0, index_low = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  // No access asked: the identity can be read of a file that is running or locked. The backup
+  // flag lets a directory open too, so no name is refused for being one.
+  const HANDLE file = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
 }  // namespace
 
 OpenedProcess PlatformProcessActions::OpenToEnd(std::uint32_t pid) {
@@ -83,6 +106,14 @@ bool PlatformProcessActions::SamePath(const std::string& a, const std::string& b
   CharUpperBuffW(ua.data(), DWORD(ua.size()));
   CharUpperBuffW(ub.data(), DWORD(ub.size()));
   return ua == ub;
+}
+
+bool PlatformProcessActions::SameFile(const std::string& a, const std::string& b) {
+  // Both paths name the files a process runs from, which a 32-bit program must not look for in
+  // SysWOW64.
+  Wow64RedirectionOff redirection_off;
+  const std::optional<FileIdentity> first = IdentityOfFile(a);
+  return first && first == IdentityOfFile(b);
 }
 
 void PlatformProcessActions::RevealFile(const std::string& path) {

@@ -12,10 +12,13 @@ namespace netscry {
 class PlatformProcessActions : public ProcessActions {
  public:
   // OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, not inheritable) with the
-  // debug privilege enabled around the call.
+  // debug privilege enabled for this thread around the call.
   OpenedProcess OpenToEnd(std::uint32_t pid) override;
   // Both paths (UTF-8) compared ordinally as UTF-16 without regard to case.
   bool SamePath(const std::string& a, const std::string& b) override;
+  // Both files opened with no access (CreateFileW, FILE_FLAG_BACKUP_SEMANTICS, WOW64 redirection
+  // off) and their volume serial numbers and file indexes compared (GetFileInformationByHandle).
+  bool SameFile(const std::string& a, const std::string& b) override;
   // ShellExecuteW(no parent, "open", "explorer.exe ", RevealParameters(path), no directory, SW_SHOWNORMAL).
   void RevealFile(const std::string& path) override;
   // ShellExecuteExW with SEE_MASK_INVOKEIDLIST, the verb "properties" and the path; nothing else set.

@@ -13,8 +13,8 @@
 namespace netscry {
 namespace {
 
-// The XP-era calls are bound at run time: importing them stops the program from starting on
-// systems that lack them (every Windows since Vista lacks the UDP one, and so does Wine).
+// The XP-era calls are bound at run time: every Windows since Vista lacks the UDP one, and so
+// does Wine, so importing them would stop the program from starting. They are used where found.
 using AllocateAndGetFn = DynAllocateAndGetTcpExTableFromStackFn;
 using GetExtendedTableFn = DynGetExtendedTcpTableFn;
 

@@ -26,7 +26,14 @@ std::string ProcessIdentityCache::ProcessPath(std::uint32_t pid, ProcessLookups&
   // kept under the old creation time; the next snapshot's creation time then differs, and it is
   // looked up again.
   std::string path = lookups.ProcessPath(pid);
-  processes_.insert_or_assign(pid, KnownProcess{*created, path});
+  // An empty path is a lookup that failed (access refused, a process still starting), not an
+  // answer: kept, it would stay empty for the process's life. It is asked again next time, and
+  // what was kept under a reused ID goes.
+  if (path.empty()) {
+    processes_.erase(pid);
+  } else {
+    processes_.insert_or_assign(pid, KnownProcess{*created, path});
+  }
   return path;
 }
 

@@ -7,7 +7,8 @@
 // A process is known by its ID and its creation time together: IDs are reused, and a reused ID
 // must never be given the previous owner's path. A file's version texts are known by its path,
 // last-write time and size, so a file replaced under a running program is read again. A process
-// or file whose time cannot be read is looked up afresh every time and not kept.
+// or file whose time cannot be read is looked up afresh every time and not kept; so is a process
+// whose path could not be read (its path is empty), which the next snapshot asks about again.
 //
 // The image name is not kept: the process list is walked at every snapshot anyway, and a name
 // is whatever that walk says.
@@ -34,7 +35,7 @@ class ProcessIdentityCache {
   void EndSnapshot();
 
   // The process's path: the kept one when the process's creation time is the one it was kept
-  // with, else looked up (and kept when the creation time is known).
+  // with, else looked up (and kept when the creation time is known and the path is not empty).
   std::string ProcessPath(std::uint32_t pid, ProcessLookups& lookups);
 
   // The file's version texts: the kept ones when the file's last-write time and size are those

@@ -9,6 +9,7 @@
 #include "base/dyn_calls_win32.h"
 #include "base/utf_text.h"
 #include "base/wide_text_win32.h"
+#include "base/wow64_redirection_win32.h"
 #include "snapshot/process_path.h"
 #include "snapshot/version_text.h"
 
@@ -34,25 +35,6 @@ BOOL WrapProcess32Next(HANDLE snapshot, PROCESSENTRY32W* entry) {
 }
 
 constexpr DWORD kPathChars = 1025;
-
-// A 32-bit program on 64-bit Windows sees SysWOW64 when it names System32; a 64-bit process's
-// module path must be read from the real file, so redirection is off around the read.
-class Wow64RedirectionOff {
- public:
-  Wow64RedirectionOff() {
-    if (const auto disable = DynWow64DisableWow64FsRedirection()) active_ = disable(&old_) != FALSE;
-  }
-  ~Wow64RedirectionOff() {
-    if (!active_) return;
-    if (const auto revert = DynWow64RevertWow64FsRedirection()) revert(old_);
-  }
-  Wow64RedirectionOff(const Wow64RedirectionOff&) = delete;
-  Wow64RedirectionOff& operator=(const Wow64RedirectionOff&) = delete;
-
- private:
-  PVOID old_ = nullptr;
-  bool active_ = false;
-};
 
 // The platform calls of the path lookup.
 class Win32ProcessImagePlatform : public ProcessImagePlatform {
@@ -147,7 +129,8 @@ void GetFileVersionText(const std::string& path, std::string& description, std::
 
 std::optional<std::uint64_t> GetProcessCreationTime(DWORD pid) {
   HANDLE process = OpenProcess(kProcessQueryLimited, FALSE, pid);
-  // Systems before Vista know no limited right; there the full query right is asked for.
+  // Where the limited right is refused (systems older than Vista do not know it), the full
+  // query right is asked for.
   if (!process) process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
   if (!process) return std::nullopt;
   FILETIME created{}, exited{}, kernel{}, user{};
@@ -165,26 +148,6 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   return FileStamp{(std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime,
                    (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
-}
-
-bool EnablePrivilege(HANDLE token, const char* privilege_name, bool enable) {
-  TOKEN_PRIVILEGES privileges{};
-  LookupPrivilegeValueW(nullptr, Widen(privilege_name).c_str(), &privileges.Privileges[0].Luid);
-  privileges.PrivilegeCount = 1;
-  privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-  DWORD returned = 0;
-  // A call that fails outright must not pass for success, whatever the last error was before.
-  SetLastError(0);
-  const BOOL adjusted = AdjustTokenPrivileges(token, FALSE, &privileges, sizeof privileges, nullptr, &returned);
-  return adjusted && GetLastError() == 0;
-}
-
-bool EnableDebugPrivilege() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return false;
-  const bool result = EnablePrivilege(token, "SeDebugPrivilege", true);
-  CloseHandle(token);
-  return result;
 }
 
 }  // namespace netscry

@@ -37,7 +37,4 @@ std::optional<std::uint64_t> GetProcessCreationTime(DWORD pid);
 // cannot be read.
 std::optional<FileStamp> GetFileStamp(const std::string& path);
 
-bool EnablePrivilege(HANDLE token, const char* privilege_name, bool enable);
-bool EnableDebugPrivilege();
-
 }  // namespace netscry

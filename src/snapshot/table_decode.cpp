@@ -16,6 +16,11 @@ std::uint32_t LittleEndian32(const std::uint8_t* p) {
 std::uint32_t NetworkAddress(const std::uint8_t* p) {
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
+// A scope ID field: the interface index as a plain number in the machine's order, as in every
+// socket address. One page of the platform's documentation calls it network order, but the
+// platform fills it in host order; read swapped, interface 12 would show as 201326592. (Wine 8
+// puts the address's scope kind there instead, whichever order it is read in.)
+std::uint32_t ScopeId(const std::uint8_t* p) { return LittleEndian32(p); }
 // A port field: the first two bytes in memory are the port, high byte first; the rest is ignored.
 std::uint16_t NetworkPort(const std::uint8_t* p) {
   return std::uint16_t((unsigned(p[0]) << 8) | unsigned(p[1]));
@@ -42,17 +47,17 @@ std::optional<std::vector<EndpointRow>> DecodeEndpointTable(std::span<const std:
     if (kind == TableKind::Tcp6) {
       row.ipv6 = true;
       row.local_addr6 = Address6(p);
-      row.local_scope = NetworkAddress(p + 16);
+      row.local_scope = ScopeId(p + 16);
       row.local_port = NetworkPort(p + 20);
       row.remote_addr6 = Address6(p + 24);
-      row.remote_scope = NetworkAddress(p + 40);
+      row.remote_scope = ScopeId(p + 40);
       row.remote_port = NetworkPort(p + 44);
       row.state = LittleEndian32(p + 48);
       row.pid = LittleEndian32(p + 52);
     } else if (kind == TableKind::Udp6) {
       row.ipv6 = true;
       row.local_addr6 = Address6(p);
-      row.local_scope = NetworkAddress(p + 16);
+      row.local_scope = ScopeId(p + 16);
       row.local_port = NetworkPort(p + 20);
       row.pid = LittleEndian32(p + 24);
     } else if (kind == TableKind::Tcp) {

@@ -8,8 +8,8 @@
 //   TCP: local address, local scope ID, local port, remote address, remote scope ID, remote port,
 //        state, owning process ID (56 bytes)
 //   UDP: local address, local scope ID, local port, owning process ID (28 bytes)
-// Addresses and scope IDs are in network byte order; a port is the low 16 bits of its field, in
-// network order.
+// Addresses are in network byte order; a port is the low 16 bits of its field, in network order.
+// A scope ID is the interface index in the machine's order, as in a socket address.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/debug_privilege_win32.h"
 #include "base/wide_text_win32.h"
 #include "snapshot/get_tcp_udp_table.h"
-#include "snapshot/process_identity_win32.h"
 
 namespace {
 
@@ -45,8 +45,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  netscry::EnableDebugPrivilege();
-  netscry::GetTcpUdpTable();
+  {
+    // Other users' and services' processes are opened for their paths, as in the program.
+    netscry::DebugPrivilegeScope debug;
+    netscry::GetTcpUdpTable();
+  }
   std::printf(
       "Protocol\tState\tLocalIP\tLocalPort\tRemoteIP\tRemotePort\tProcessID\tProcessName\tFilePath\tFileDesc\tCompany\tMark\n");
   PrintEntries("TCP", "TCPv6", netscry::TcpRecs);

@@ -171,7 +171,8 @@ void TskSkinForm::Detach() {
 
 void TskSkinForm::DisableDwmFrame() {
   // With desktop composition the platform would draw its own frame behind ours. The desktop
-  // window manager exists only from Vista on, so it is bound at run time.
+  // window manager's library is bound at run time, like the other libraries loaded only when
+  // needed (src/base/dyn_calls_win32.h).
   if (const auto set = DynDwmSetWindowAttribute()) {
     constexpr DWORD kNcRenderingPolicy = 2;  // DWMWA_NCRENDERING_POLICY
     const int disabled = 1;                  // DWMNCRP_DISABLED

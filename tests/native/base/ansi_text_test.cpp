@@ -53,7 +53,12 @@ TEST(AnsiCharStarts, StepsByTheCharactersOfTheCodePage) {
       {"a lead byte at the end stands alone", "a\xC0", LeadBytes::CodePage936(), {0, 1, 2}},
       {"empty", "", LeadBytes::CodePage936(), {0}},
   };
-  for (const Case& c : cases) EXPECT_EQ(AnsiCharStarts(c.text, c.lead), c.starts) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnsiCharStarts(c.text, c.lead), c.starts) << c.name;
+    // Each character's length is the step to the next start (a lead byte at the end: 1).
+    for (std::size_t k = 0; k + 1 < c.starts.size(); ++k)
+      EXPECT_EQ(AnsiCharLength(c.text, c.starts[k], c.lead), c.starts[k + 1] - c.starts[k]) << c.name << " at " << k;
+  }
 }
 
 TEST(AnsiCharStarts, TheNativeBuildWalksTheInterfacesCodePage) {

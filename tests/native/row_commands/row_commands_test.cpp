@@ -239,6 +239,8 @@ class RecordingHost : public RowCommandHost {
   // The processes the platform has; a process ID not here names no process.
   std::map<std::uint32_t, FakeProcessState> processes;
   std::vector<std::string> existing_files;
+  // The identity of each file that can be opened; two names of one file share it.
+  std::map<std::string, int> file_ids;
   std::function<void()> during_question;
   std::string clipboard;
 
@@ -270,6 +272,10 @@ class RecordingHost : public RowCommandHost {
     return {OpenToEndResult::kOpened, std::make_unique<Process>(*this, pid)};
   }
   bool SamePath(const std::string& a, const std::string& b) override { return UpperAscii(a) == UpperAscii(b); }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    const auto ia = file_ids.find(a), ib = file_ids.find(b);
+    return ia != file_ids.end() && ib != file_ids.end() && ia->second == ib->second;
+  }
   void Refresh() override { log.push_back("refresh"); }
   void SetClipboardText(const std::string& text) override {
     log.push_back("clipboard");
@@ -283,7 +289,9 @@ class RecordingHost : public RowCommandHost {
   }
   void RevealFile(const std::string& path) override { log.push_back("reveal " + path); }
   void ShowFileProperties(const std::string& path) override { log.push_back("properties " + path); }
-  void ShowProcessDetails(const TMyRec& row) override { log.push_back("details " + row.ProcessID.str()); }
+  void ShowProcessDetails(const TMyRec& row, std::optional<std::uint64_t> shown_at) override {
+    log.push_back("details " + row.ProcessID.str() + " read at " + (shown_at ? std::to_string(*shown_at) : "?"));
+  }
 };
 
 const RowCommandTexts kTexts{"SYS", "FAILED", "SURE?"};
@@ -354,9 +362,18 @@ TEST(EndProcCommand, EndsOnlyTheProcessTheRowShows) {
       {"the process has gone", std::nullopt, {"message FAILED", "refresh"}},
       // Told to end and refusing is no success.
       {"ending it fails", FakeProcessState{"C:\\a.exe", 4000, true}, {"message FAILED", "refresh"}},
+      // The platform names the row's file by another text: the file itself decides.
+      {"the row's file through a symbolic link", FakeProcessState{"C:\\Link\\a.exe", 4000}, {"end 100", "refresh"}},
+      {"the row's file by its short name", FakeProcessState{"C:\\PROGRA~1\\a.exe", 4000}, {"end 100", "refresh"}},
+      {"one file, but started again after the snapshot", FakeProcessState{"C:\\Link\\a.exe", 5001},
+       {"message FAILED", "refresh"}},
+      {"a copy of the row's file", FakeProcessState{"D:\\a.exe", 4000}, {"message FAILED", "refresh"}},
+      {"a file whose identity cannot be read", FakeProcessState{"C:\\Locked\\a.exe", 4000},
+       {"message FAILED", "refresh"}},
   };
   for (const Case& c : cases) {
     RecordingHost host;
+    host.file_ids = {{"C:\\a.exe", 1}, {"C:\\Link\\a.exe", 1}, {"C:\\PROGRA~1\\a.exe", 1}, {"D:\\a.exe", 2}};
     if (c.now) host.processes[100] = *c.now;
     RowCommands(host, kTexts, kDirs).EndProc(Process("100", "C:\\a.exe"), kSnapshot);
     EXPECT_EQ(host.log, c.expected) << c.name;
@@ -375,6 +392,32 @@ TEST(EndProcCommand, TheQuestionIsAskedOfTheVerifiedProcessAndItStaysHeld) {
   EXPECT_EQ(host.log, (std::vector<std::string>{"question SURE?", "end 900", "refresh"}));
 }
 
+// Once two texts can name one file, the row's text may lie inside a system directory while the
+// file does not, or the other way round: the question follows the file the process runs from.
+TEST(EndProcCommand, TheSystemDirectoryQuestionFollowsTheVerifiedPath) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    const char* row_path;
+    const char* image;
+    Log expected;  // the answer is always No
+  };
+  const Case cases[] = {
+      {"a link outside to a system file", "C:\\Tools\\svc.exe", "C:\\Windows\\System32\\svc.exe",
+       {"question SURE?"}},
+      {"a link inside the system directory to a file outside", "C:\\Windows\\System32\\tool.exe",
+       "C:\\Tools\\tool.exe", {"end 900", "refresh"}},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    host.answer_yes = false;
+    host.processes[900] = {c.image, 10};
+    host.file_ids = {{c.row_path, 7}, {c.image, 7}};
+    RowCommands(host, kTexts, kDirs).EndProc(Process("900", c.row_path), 100);
+    EXPECT_EQ(host.log, c.expected) << c.name;
+  }
+}
+
 TEST(RowCommandsFlow, DetailsCopyLocateAndProperties) {
   RecordingHost host;
   host.existing_files = {"C:\\Tools\\x.exe"};
@@ -383,10 +426,10 @@ TEST(RowCommandsFlow, DetailsCopyLocateAndProperties) {
   const TMyRec missing = Process("11", "C:\\Gone\\y.exe");
   const TMyRec no_path = Process("4", "");
 
-  // Details only for a row with a path.
-  commands.ProcInfo(present);
-  commands.ProcInfo(no_path);
-  commands.ProcInfo(std::nullopt);
+  // Details only for a row with a path, with the time its snapshot was read.
+  commands.ProcInfo(present, 4000);
+  commands.ProcInfo(no_path, 4000);
+  commands.ProcInfo(std::nullopt, 4000);
   // Locate only a file that exists.
   commands.Locate(present);
   commands.Locate(missing);
@@ -395,7 +438,7 @@ TEST(RowCommandsFlow, DetailsCopyLocateAndProperties) {
   // Properties whether or not the file exists.
   commands.Property(missing);
   commands.Property(std::nullopt);
-  EXPECT_EQ(host.log, (std::vector<std::string>{"details 10", "reveal C:\\Tools\\x.exe", "properties C:\\Gone\\y.exe"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"details 10 read at 4000", "reveal C:\\Tools\\x.exe", "properties C:\\Gone\\y.exe"}));
 
   host.log.clear();
   commands.Copy(std::nullopt);

@@ -154,8 +154,8 @@ TEST(IdentityCacheCalls, SteadyStateAsksOnlyForTheProcessListAndCreationTimes) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(m.walks, 1);
   // Only the ID that cannot be asked is looked up as without a cache (on the platform: an open
-  // that fails, before any module call).
-  EXPECT_EQ(Keys(m.path_lookups), std::set<std::uint32_t>{31337}) << "a process met before was opened for its path";
+  // that fails, before any module call), and the service whose path could not be read.
+  EXPECT_EQ(Keys(m.path_lookups), (std::set<std::uint32_t>{4, 31337})) << "a process met before was opened for its path";
   EXPECT_TRUE(m.version_reads.empty()) << "a file met before was read again";
   // One creation-time question per process that owns an endpoint, none for the others.
   std::set<std::uint32_t> owners{4, 31337};
@@ -176,6 +176,9 @@ TEST(IdentityCacheCalls, ChangesAreLookedUpAgainAndNothingElse) {
     std::function<void(Machine&)> change;
     std::set<std::uint32_t> paths_looked_up;
     std::set<std::string> files_read;
+    // At the snapshot after that one: only what cannot be kept is asked again.
+    std::set<std::uint32_t> paths_looked_up_again = {};
+    std::set<std::string> files_read_again = {};
   };
   const std::vector<Case> cases = {
       {"nothing changed", [](Machine&) {}, {}, {}},
@@ -223,15 +226,19 @@ TEST(IdentityCacheCalls, ChangesAreLookedUpAgainAndNothingElse) {
       {"a process whose creation time cannot be read",
        [](Machine& m) { m.processes[201].times_readable = false; },
        {201},
-       {}},
+       {},
+       {201}},
       {"a file whose time cannot be read",
        [&](Machine& m) { m.files[app1].stamp_readable = false; },
+       {},
+       {app1},
        {},
        {app1}},
       {"a process that started after the process list was taken is met anew",
        [](Machine& m) { m.processes[202].listed = false; },
        {202},
-       {}},
+       {},
+       {202}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,24 +248,78 @@ TEST(IdentityCacheCalls, ChangesAreLookedUpAgainAndNothingElse) {
     Cached(m, cache);
     c.change(m);
     m.ResetCounts();
+    // The service's path cannot be read, so it is asked for at every snapshot.
+    auto with_service = [](std::set<std::uint32_t> pids) {
+      pids.insert(4);
+      return pids;
+    };
     const Snapshot cached = Cached(m, cache);
-    EXPECT_EQ(Keys(m.path_lookups), c.paths_looked_up);
+    EXPECT_EQ(Keys(m.path_lookups), with_service(c.paths_looked_up));
     EXPECT_EQ(Keys(m.version_reads), c.files_read);
     EXPECT_EQ(cached, Uncached(m));
+    // What was looked up has replaced what was kept.
+    m.ResetCounts();
+    const Snapshot next = Cached(m, cache);
+    EXPECT_EQ(Keys(m.path_lookups), with_service(c.paths_looked_up_again)) << "on the next snapshot";
+    EXPECT_EQ(Keys(m.version_reads), c.files_read_again) << "on the next snapshot";
+    EXPECT_EQ(next, cached);
   }
+}
+
+// A path that could not be read (access refused, say) is no answer to keep: the next snapshot
+// asks again, and the row gets its path, version texts and commands as soon as it can be read.
+TEST(IdentityCacheKeeping, APathThatCouldNotBeReadIsNotKept) {
+  const std::string app3 = "C:\\Program Files\\App3\\app3.exe";
+  Machine m = SmallMachine();
+  m.processes[203].path.clear();
+  ProcessIdentityCache cache;
+  const Snapshot unreadable = Cached(m, cache);
+  EXPECT_EQ(unreadable, Uncached(m));
+  EXPECT_EQ(cache.ProcessCount(), 29u);  // the service's empty path is not kept either
+
+  m.processes[203].path = app3;
+  m.ResetCounts();
+  const Snapshot readable = Cached(m, cache);
+  EXPECT_EQ(readable, Uncached(m));
+  EXPECT_EQ(m.path_lookups[203], 2) << "once by the cached snapshot, once by the uncached one";
+  EXPECT_NE(readable, unreadable);
+  EXPECT_EQ(cache.ProcessCount(), 30u);
+
+  // A process known by its path whose ID is reused by one whose path cannot be read: the old
+  // path is not kept under the ID.
+  m.processes[203].created = 900;
+  m.processes[203].path.clear();
+  EXPECT_EQ(Cached(m, cache), Uncached(m));
+  EXPECT_EQ(cache.ProcessCount(), 29u);
+}
+
+// What can no longer be checked is dropped at once, not at the process's end.
+TEST(IdentityCacheKeeping, WhatCanNoLongerBeCheckedIsDropped) {
+  const std::string app1 = "C:\\Program Files\\App1\\app1.exe";
+  Machine m = SmallMachine();
+  ProcessIdentityCache cache;
+  Cached(m, cache);
+  ASSERT_EQ(cache.ProcessCount(), 30u);
+  ASSERT_EQ(cache.FileCount(), 5u);
+  m.processes[201].times_readable = false;
+  m.files[app1].stamp_readable = false;
+  EXPECT_EQ(Cached(m, cache), Uncached(m));
+  EXPECT_EQ(cache.ProcessCount(), 29u);
+  EXPECT_EQ(cache.FileCount(), 4u);
 }
 
 TEST(IdentityCacheKeeping, EndedProcessesAndTheirFilesAreDroppedAtTheNextSnapshot) {
   Machine m = SmallMachine();
   ProcessIdentityCache cache;
   Cached(m, cache);
-  EXPECT_EQ(cache.ProcessCount(), 31u);  // thirty programs and the service; the ownerless ID is not kept
+  // Thirty programs; neither the ownerless ID nor the service without a path is kept.
+  EXPECT_EQ(cache.ProcessCount(), 30u);
   EXPECT_EQ(cache.FileCount(), 5u);
   // Every process of app0 ends; one of app1 stays in the list but owns no endpoint any more.
   for (std::uint32_t pid = 200; pid < 230; pid += 5) m.processes.erase(pid);
   m.processes[201].endpoints.clear();
   Cached(m, cache);
-  EXPECT_EQ(cache.ProcessCount(), 25u);
+  EXPECT_EQ(cache.ProcessCount(), 24u);
   EXPECT_EQ(cache.FileCount(), 4u);
 
   // A list that could not be taken drops nothing, and nothing wrong is given out.
@@ -267,7 +328,7 @@ TEST(IdentityCacheKeeping, EndedProcessesAndTheirFilesAreDroppedAtTheNextSnapsho
   m.processes[207].created = 999;
   const Snapshot blind = Cached(m, cache);
   EXPECT_EQ(blind, Uncached(m));
-  EXPECT_EQ(cache.ProcessCount(), 25u);
+  EXPECT_EQ(cache.ProcessCount(), 24u);
 
   // The process the listed walk finds no more goes; the one back with its endpoint is met again.
   m.list_fails = false;
@@ -275,7 +336,7 @@ TEST(IdentityCacheKeeping, EndedProcessesAndTheirFilesAreDroppedAtTheNextSnapsho
   m.ResetCounts();
   EXPECT_EQ(Cached(m, cache), Uncached(m));
   EXPECT_EQ(m.path_lookups[201], 1);  // once, by the uncached snapshot only
-  EXPECT_EQ(cache.ProcessCount(), 24u);
+  EXPECT_EQ(cache.ProcessCount(), 23u);
 }
 
 TEST(IdentityCacheKeeping, SnapshotsShareNoTextWithEachOther) {

@@ -193,10 +193,10 @@ TEST(DecodeEndpointTable, Ipv6TcpAndUdpRowsInThePlatformLayout) {
   const Ipv6Address remote = Groups({0x2001, 0xDB8, 0, 0, 0, 0, 0, 2});
   BlockBuilder t(1);
   t.Bytes({0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})
-      .Bytes({0, 0, 0, 12})                // scope 12, network order
+      .Bytes({12, 0, 0, 0})                // scope 12: the interface index in the machine's order
       .Bytes({0x1F, 0x90, 0xAB, 0xCD})     // port 8080; the upper half is ignored
       .Bytes({0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2})
-      .Bytes({0, 0, 0, 0})
+      .Bytes({0x04, 0x01, 0, 0})           // scope 260
       .Bytes({0x01, 0xBB, 0, 0})           // port 443
       .Word(5)                             // established
       .Word(0xFFFFFFFEu);
@@ -208,20 +208,22 @@ TEST(DecodeEndpointTable, Ipv6TcpAndUdpRowsInThePlatformLayout) {
   EXPECT_TRUE(r.ipv6);
   EXPECT_EQ(r.local_addr6, local);
   EXPECT_EQ(r.local_scope, 12u);
+  EXPECT_EQ(Ipv6AddressText(r.local_addr6, r.local_scope), "fe80::1%12");
   EXPECT_EQ(r.local_port, 8080);
   EXPECT_EQ(r.remote_addr6, remote);
-  EXPECT_EQ(r.remote_scope, 0u);
+  EXPECT_EQ(r.remote_scope, 260u);
   EXPECT_EQ(r.remote_port, 443);
   EXPECT_EQ(r.state, 5u);
   EXPECT_EQ(r.pid, 0xFFFFFFFEu);
 
-  BlockBuilder u(2);
+  BlockBuilder u(3);
   u.Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).Word(0).Bytes({0x00, 0x35, 0, 0}).Word(700);
   u.Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Word(0).Bytes({0x14, 0xE9, 0, 0}).Word(4);
-  ASSERT_EQ(u.Get().size(), 4 + 2 * kUdp6RowBytes);
+  u.Bytes({0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}).Bytes({12, 0, 0, 0}).Bytes({0x02, 0x22, 0, 0}).Word(9);
+  ASSERT_EQ(u.Get().size(), 4 + 3 * kUdp6RowBytes);
   const auto udp = DecodeEndpointTable(u.Get(), TableKind::Udp6);
   ASSERT_TRUE(udp);
-  ASSERT_EQ(udp->size(), 2u);
+  ASSERT_EQ(udp->size(), 3u);
   EXPECT_EQ(Ipv6AddressText((*udp)[0].local_addr6), "::1");
   EXPECT_EQ((*udp)[0].local_port, 53);
   EXPECT_EQ((*udp)[0].pid, 700u);
@@ -229,6 +231,8 @@ TEST(DecodeEndpointTable, Ipv6TcpAndUdpRowsInThePlatformLayout) {
   EXPECT_EQ((*udp)[1].local_port, 5353);
   EXPECT_EQ((*udp)[1].pid, 4u);
   EXPECT_TRUE((*udp)[1].ipv6);
+  EXPECT_EQ(Ipv6AddressText((*udp)[2].local_addr6, (*udp)[2].local_scope), "fe80::2%12");
+  EXPECT_EQ((*udp)[2].local_port, 546);
 }
 
 TEST(DecodeEndpointTable, RejectsIpv6BlocksShorterThanTheirCount) {

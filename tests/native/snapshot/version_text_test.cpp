@@ -182,6 +182,13 @@ TEST(ReadVersionText, WhichTranslationAndWhichValues) {
        VersionInfo({Strings(u"040904B0", {TextValue(u"FileDescriptionX", u"no"), TextValue(u"FileDescription", u"yes")}),
                     TranslationTable({{0x0409, 1200}})}),
        Found(u"yes", u"")},
+      {"a group with a text value of its own before its children (its length in characters)",
+       [] {
+         VersionNodeSpec table = Group(u"040904B0", {TextValue(u"FileDescription", u"Tool"), TextValue(u"CompanyName", u"Acme")});
+         table.text_value = u"a value before the children";
+         return VersionInfo({Group(u"StringFileInfo", {table}), TranslationTable({{0x0409, 1200}})});
+       }(),
+       Found(u"Tool", u"Acme")},
       {"the company only: nothing",
        VersionInfo({TranslationTable({{0x0409, 1252}}), Strings(u"040904E4", {TextValue(u"CompanyName", u"Acme")})}),
        {}},
@@ -189,30 +196,65 @@ TEST(ReadVersionText, WhichTranslationAndWhichValues) {
   for (const Case& c : cases) EXPECT_EQ(Read(c.block), c.expected) << c.name;
 }
 
-TEST(ReadVersionText, TheSixteenBitLayoutHasNarrowKeysAndTexts) {
-  // wLength, wValueLength, key bytes with NUL, padding to 4, the value, children.
-  auto node = [](std::string key, std::vector<std::uint8_t> value, std::vector<std::vector<std::uint8_t>> children) {
-    std::vector<std::uint8_t> out(4);
-    out.insert(out.end(), key.begin(), key.end());
-    out.push_back(0);
+// A node of the 16-bit layout: wLength, wValueLength, key bytes with NUL, padding to 4, the
+// value, children (nothing after the last one).
+std::vector<std::uint8_t> NarrowNode(std::string key, std::vector<std::uint8_t> value,
+                                     std::vector<std::vector<std::uint8_t>> children) {
+  std::vector<std::uint8_t> out(4);
+  out.insert(out.end(), key.begin(), key.end());
+  out.push_back(0);
+  while (out.size() % 4) out.push_back(0);
+  out.insert(out.end(), value.begin(), value.end());
+  for (const auto& child : children) {
     while (out.size() % 4) out.push_back(0);
-    out.insert(out.end(), value.begin(), value.end());
-    for (const auto& child : children) {
-      while (out.size() % 4) out.push_back(0);
-      out.insert(out.end(), child.begin(), child.end());
-    }
-    testing::PutWord(out, 0, out.size());
-    testing::PutWord(out, 2, value.size());
-    return out;
-  };
-  auto text = [](std::string s) { return std::vector<std::uint8_t>(s.begin(), s.end() + 1); };
-  const std::vector<std::uint8_t> block = node(
+    out.insert(out.end(), child.begin(), child.end());
+  }
+  testing::PutWord(out, 0, out.size());
+  testing::PutWord(out, 2, value.size());
+  return out;
+}
+
+std::vector<std::uint8_t> NarrowText(std::string s, bool terminated = true) {
+  std::vector<std::uint8_t> out(s.begin(), s.end());
+  if (terminated) out.push_back(0);
+  return out;
+}
+
+TEST(ReadVersionText, TheSixteenBitLayoutHasNarrowKeysAndTexts) {
+  const std::vector<std::uint8_t> block = NarrowNode(
       "VS_VERSION_INFO", std::vector<std::uint8_t>(52, 0),
-      {node("StringFileInfo", {}, {node("040904E4", {}, {node("FileDescription", text("Old tool"), {}),
-                                                         node("CompanyName", text("Old firm"), {})})}),
-       node("VarFileInfo", {}, {node("Translation", {0x09, 0x04, 0xE4, 0x04}, {})})});
+      {NarrowNode("StringFileInfo", {}, {NarrowNode("040904E4", {}, {NarrowNode("FileDescription", NarrowText("Old tool"), {}),
+                                                                     NarrowNode("CompanyName", NarrowText("Old firm"), {})})}),
+       NarrowNode("VarFileInfo", {}, {NarrowNode("Translation", {0x09, 0x04, 0xE4, 0x04}, {})})});
   ASSERT_FALSE(VersionBlock(block).Wide());
   EXPECT_EQ(Read(block), (Texts{true, "Old tool", "Old firm"}));
+}
+
+TEST(ReadVersionText, ASixteenBitValueWithoutNulStopsAtTheEndOfTheBlock) {
+  // The company is the block's last node and its text has no NUL: the text ends with the block
+  // (the read is of an exact-size copy, so a byte read past it is a sanitizer report).
+  const std::vector<std::uint8_t> block = NarrowNode(
+      "VS_VERSION_INFO", std::vector<std::uint8_t>(52, 0),
+      {NarrowNode("VarFileInfo", {}, {NarrowNode("Translation", {0x09, 0x04, 0xE4, 0x04}, {})}),
+       NarrowNode("StringFileInfo", {}, {NarrowNode("040904E4", {}, {NarrowNode("FileDescription", NarrowText("Old tool"), {}),
+                                                                     NarrowNode("CompanyName", NarrowText("Old firm", false), {})})})});
+  ASSERT_FALSE(VersionBlock(block).Wide());
+  ASSERT_EQ(block.back(), 'm');
+  EXPECT_EQ(Read(block), (Texts{true, "Old tool", "Old firm"}));
+}
+
+TEST(ReadVersionText, ALastNodeShorterThanItsHeaderEndsTheWalk) {
+  // The block ends with the six-byte header of a node whose length is less than that, where the
+  // walk looks for the translation table: the walk stops there and reads nothing past the block
+  // (an exact-size copy) looking for the node's key.
+  for (std::uint16_t length = 0; length < 6; ++length) {
+    SCOPED_TRACE(length);
+    std::vector<std::uint8_t> block = VersionInfo({Strings(u"040904B0", {TextValue(u"FileDescription", u"Tool")})});
+    testing::PadTo4(block);
+    block.insert(block.end(), {std::uint8_t(length), 0, 0, 0, 1, 0});
+    testing::PutWord(block, 0, block.size());
+    EXPECT_EQ(Read(block), Texts{});
+  }
 }
 
 TEST(ReadVersionText, EveryCutOfABlockReadsInsideIt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "procinfo/process_actions.h"
+#include "procinfo/process_actions_win32.h"
 
 namespace netscry::testing {
 
@@ -18,12 +19,16 @@ class RecordingProcessActions : public ProcessActions {
   std::vector<std::uint32_t> ended;
   std::vector<std::string> revealed, properties;
 
+  // The files are real: two names of one file are told as the platform tells them.
+  bool SameFile(const std::string& a, const std::string& b) override { return PlatformProcesses().SameFile(a, b); }
   void RevealFile(const std::string& path) override { revealed.push_back(path); }
   void ShowFileProperties(const std::string& path) override { properties.push_back(path); }
 
  protected:
   // The file the opened process `pid` runs from.
   virtual std::string ImageOf(std::uint32_t pid) = 0;
+  // When it was created; nothing: the platform does not say.
+  virtual std::optional<std::uint64_t> CreatedOf(std::uint32_t) { return std::nullopt; }
 
   // `pid` opened: ending it is recorded in `ended`.
   OpenedProcess Opened(std::uint32_t pid) {
@@ -35,7 +40,7 @@ class RecordingProcessActions : public ProcessActions {
    public:
     Process(RecordingProcessActions& owner, std::uint32_t pid) : owner_(owner), pid_(pid) {}
     std::string ImagePath() override { return owner_.ImageOf(pid_); }
-    std::optional<std::uint64_t> CreationTime() override { return std::nullopt; }
+    std::optional<std::uint64_t> CreationTime() override { return owner_.CreatedOf(pid_); }
     bool HasExited() override { return false; }
     bool Terminate() override {
       owner_.ended.push_back(pid_);

@@ -51,6 +51,7 @@ class UnopenableProcesses : public ProcessActions {
     return {OpenToEndResult::kOpened, std::make_unique<SystemFileProcess>()};
   }
   bool SamePath(const std::string& a, const std::string& b) override { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+  bool SameFile(const std::string&, const std::string&) override { return false; }
   void RevealFile(const std::string&) override {}
   void ShowFileProperties(const std::string&) override {}
 };

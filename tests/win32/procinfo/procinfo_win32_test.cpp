@@ -31,6 +31,7 @@ class RecordingActions : public RecordingProcessActions {
  public:
   bool can_open = true;
   std::string image;
+  std::optional<std::uint64_t> created;
   OpenedProcess OpenToEnd(std::uint32_t pid) override {
     if (!can_open) return {OpenToEndResult::kRefused, nullptr};
     return Opened(pid);
@@ -39,6 +40,7 @@ class RecordingActions : public RecordingProcessActions {
 
  protected:
   std::string ImageOf(std::uint32_t) override { return image; }
+  std::optional<std::uint64_t> CreatedOf(std::uint32_t) override { return created; }
 };
 
 Rect RectIn(HWND child, HWND parent) {
@@ -55,6 +57,9 @@ LOGFONTA FontOf(const forms::Label& label) {
 }
 
 std::string SystemExe(const char* name) { return SystemDirectory() + "\\" + name; }
+
+// When the dialog's row was read, in the system's file time.
+constexpr std::uint64_t kRowReadAt = 5000;
 
 class ProcInfoTest : public ::testing::Test {
  protected:
@@ -78,7 +83,7 @@ class ProcInfoTest : public ::testing::Test {
   }
 
   TFormProcInfo* Make(TImageListEx* icons) {
-    return CreateProcInfoDialog(owner_.Handle(), row_, icons, "无法结束进程!", &actions_);
+    return CreateProcInfoDialog(owner_.Handle(), row_, kRowReadAt, icons, "无法结束进程!", &actions_);
   }
 
   // Shows the dialog modally and runs the steps inside its loop; closes it if they get stuck.
@@ -86,7 +91,7 @@ class ProcInfoTest : public ::testing::Test {
     TickSteps ticks(std::move(steps), [] {
       if (FormProcInfo) PostMessageA(FormProcInfo->Handle(), WM_CLOSE, 0, 0);
     });
-    ShowProcInfoDialog(owner_.Handle(), row_, icons, "无法结束进程!", &actions_);
+    ShowProcInfoDialog(owner_.Handle(), row_, kRowReadAt, icons, "无法结束进程!", &actions_);
     EXPECT_TRUE(ticks.Finished());
     EXPECT_FALSE(ticks.GaveUp());
   }
@@ -317,7 +322,18 @@ TEST_F(ProcInfoTest, HiddenEndProcessButtonEndsTheLabelsProcessOrSaysItCannot) {
     EXPECT_TRUE(actions_.ended.empty());
     EXPECT_TRUE(IsWindow(w));
   }
-  actions_.image = d->EPath.Text();
+  {
+    // The row's program, started again under the label's process ID after the row was read.
+    actions_.image = d->EPath.Text();
+    actions_.created = kRowReadAt + 1;
+    BoxWatcher boxes;
+    d->BTNEndProc->Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "无法结束进程!");
+    EXPECT_TRUE(actions_.ended.empty());
+    EXPECT_TRUE(IsWindow(w));
+  }
+  actions_.created = kRowReadAt;
   d->BTNEndProc->Click();
   EXPECT_EQ(actions_.ended, std::vector<std::uint32_t>{1234u});
   EXPECT_FALSE(IsWindow(w));  // closed and freed

@@ -1,9 +1,10 @@
 // Which process "结束进程" ends, with real processes: the row the menu was prepared for when
 // the right button went down on one row and up on another; nothing when the row's process ID
-// now names another program; and the debug privilege, enabled only around the calls that need
-// it.
+// now names another program; the program when the row names its file by another name (a
+// symbolic link); and the debug privilege, never left enabled in the process's token.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "mainwindow/row_commands.h"
-#include "base/debug_privilege_win32.h"
 #include "row_commands_fixture.h"
 
 namespace netscry {
@@ -102,6 +102,48 @@ TEST_F(RowCommandsTest, RowWhoseProcessIDNowNamesAnotherProgramEndsNothing) {
   CloseHandle(watch);
 }
 
+// The helper started through a symbolic link to a copy of it: the platform's image name for the
+// process is one of the two names, the row shows the other (as the module list can). Ending it
+// asks the file itself; a row naming another file with the same name ends nothing.
+TEST_F(RowCommandsTest, RowNamingTheProgramsFileByAnotherNameEndsIt) {
+  const std::string link = WinePath(NETSCRY_SOCKET_HELPER_LINK);
+  const std::string copy = WinePath(NETSCRY_SOCKET_HELPER_COPY);
+  HelperProcess helper(link);
+  ASSERT_TRUE(helper.Started()) << helper.Error();
+  HANDLE watch = OpenProcess(SYNCHRONIZE, FALSE, helper.Pid());
+  ASSERT_NE(watch, nullptr);
+  const std::string pid = std::to_string(helper.Pid());
+  const std::string image = ImagePathOf(helper.Pid());
+  ASSERT_FALSE(image.empty());
+  const std::string other_name = lstrcmpiA(image.c_str(), link.c_str()) == 0 ? copy : link;
+  ASSERT_NE(lstrcmpiA(image.c_str(), other_name.c_str()), 0) << image;
+  std::printf("image name %s, row shows %s\n", image.c_str(), other_name.c_str());
+
+  // First the original helper's path: the same file name, another file.
+  FakeSnapshot snapshot;
+  snapshot.tcp = {MakeRow(5, "10.0.0.1", "1000", "10.0.0.2", "80", pid, "socket_helper.exe",
+                          WinePath(NETSCRY_SOCKET_HELPER))};
+  TFormNetscry& f = Make(snapshot, nullptr);
+  List().FocusNode(List().FirstNode());
+  BoxWatcher boxes;
+  f.BTNEndPro->Click();
+  ASSERT_TRUE(testing::WaitForRefresh(f));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "无法结束进程!");
+  EXPECT_FALSE(Ends(watch, 500)) << "a process running another file was ended";
+
+  // Then its own file under the other name.
+  snapshot.tcp = {MakeRow(5, "10.0.0.1", "1001", "10.0.0.2", "80", pid, "socket_helper.exe", other_name)};
+  f.BTNRefresh->Click();
+  ASSERT_TRUE(testing::WaitForRefresh(f));
+  ASSERT_EQ(List().TotalNodeCount(), 1);
+  List().FocusNode(List().FirstNode());
+  f.BTNEndPro->Click();
+  EXPECT_TRUE(Ends(watch, 10000)) << "the row's own process was not ended";
+  EXPECT_EQ(boxes.Boxes().size(), 1u) << boxes.Boxes().back().text;
+  CloseHandle(watch);
+}
+
 // The debug privilege's state in this program's token; nothing when the token lacks it.
 std::optional<bool> DebugPrivilegeEnabled() {
   HANDLE token = nullptr;
@@ -156,69 +198,12 @@ TEST_F(RowCommandsTest, DebugPrivilegeIsNotLeftEnabledForProgramsTheShellStarts)
   CloseHandle(watch);
   EXPECT_EQ(DebugPrivilegeEnabled(), false) << "after ending a process";
 
-  // One that was enabled before is left enabled: the scope puts back what it found.
+  // One that was enabled before is left enabled: the reads never touch the process's token.
   SetDebugPrivilege(true);
   f.BTNRefresh->Click();
   ASSERT_TRUE(testing::WaitForRefresh(f));
   EXPECT_EQ(DebugPrivilegeEnabled(), true);
   SetDebugPrivilege(false);
-}
-
-}  // namespace
-}  // namespace netscry
-
-namespace netscry {
-namespace {
-
-struct ScopeHolder {
-  HANDLE opened, end;
-};
-
-// Another thread's scope: open, then held until `end` is set.
-DWORD WINAPI HoldScope(void* p) {
-  auto* s = static_cast<ScopeHolder*>(p);
-  DebugPrivilegeScope scope;
-  SetEvent(s->opened);
-  WaitForSingleObject(s->end, 20000);
-  return 0;
-}
-
-// A snapshot read on its worker and an ended process on the window's thread hold the privilege
-// at once, and either may let go first: it stays enabled until the last one has.
-TEST(DebugPrivilegeScopes, OverlappingScopesOnTwoThreadsKeepItUntilTheLastEnds) {
-  ASSERT_TRUE(DebugPrivilegeEnabled().has_value()) << "the token has no debug privilege to watch";
-  SetDebugPrivilege(false);
-  struct Case {
-    const char* what;
-    bool worker_ends_first;
-  };
-  for (const Case& c : {Case{"the worker's scope ends first", true}, Case{"this thread's scope ends first", false}}) {
-    SCOPED_TRACE(c.what);
-    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE end = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ScopeHolder shared{opened, end};
-    HANDLE worker = CreateThread(nullptr, 0, &HoldScope, &shared, 0, nullptr);
-    ASSERT_NE(worker, nullptr);
-    ASSERT_EQ(WaitForSingleObject(opened, 20000), WAIT_OBJECT_0);
-    EXPECT_EQ(DebugPrivilegeEnabled(), true);
-    {
-      auto mine = std::make_unique<DebugPrivilegeScope>();
-      if (c.worker_ends_first) {
-        SetEvent(end);
-        ASSERT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0);
-        EXPECT_EQ(DebugPrivilegeEnabled(), true) << "taken from this thread's open scope";
-      } else {
-        mine.reset();
-        EXPECT_EQ(DebugPrivilegeEnabled(), true) << "taken from the worker's open scope";
-        SetEvent(end);
-        ASSERT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0);
-      }
-    }
-    EXPECT_EQ(DebugPrivilegeEnabled(), false) << "left enabled after both ended";
-    CloseHandle(worker);
-    CloseHandle(opened);
-    CloseHandle(end);
-  }
 }
 
 }  // namespace

@@ -347,10 +347,14 @@ TEST_F(RowCommandsTest, DoubleClickAndEndButtonActOnTheFocusedRowsOwnPath) {
   RightClick(1, kColProcess);
   ASSERT_FALSE(f.NProcInfo->Enabled());
   std::vector<std::string> seen;
+  const std::optional<std::uint64_t> row_read_at = f.FSnapshotTime;
+  ASSERT_TRUE(row_read_at.has_value());
   {
     TickSteps ticks({[&] {
                       if (!FormProcInfo || !IsWindowVisible(FormProcInfo->Handle())) return false;
                       EXPECT_EQ(GetWindow(FormProcInfo->Handle(), GW_OWNER), f.Handle());
+                      // Its end-process button knows when the row was read.
+                      EXPECT_EQ(FormProcInfo->FShownAt, row_read_at);
                       snapshot.tcp.erase(snapshot.tcp.begin());
                       f.BTNRefresh->Click();
                       EXPECT_TRUE(testing::WaitForRefresh(f));

@@ -1,4 +1,5 @@
-// A program that imports the run-time-bound calls directly: the import check must refuse it.
+// A program that imports the run-time-bound calls directly, and a call newer than the minimum
+// Windows (GetSystemTimePreciseAsFileTime, Windows 8): the import check must refuse it for each.
 #include <windows.h>
 #include <uxtheme.h>
 
@@ -8,5 +9,7 @@ int main() {
   PVOID redirection = nullptr;
   QueryFullProcessImageNameW(GetCurrentProcess(), 0, path, &size);
   if (Wow64DisableWow64FsRedirection(&redirection)) Wow64RevertWow64FsRedirection(redirection);
-  return IsThemeActive() ? 0 : 1;
+  FILETIME now{};
+  GetSystemTimePreciseAsFileTime(&now);
+  return IsThemeActive() && now.dwLowDateTime != 1 ? 0 : 1;
 }

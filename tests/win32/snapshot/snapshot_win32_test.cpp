@@ -216,14 +216,13 @@ TEST(IdentityLookups, MissingProcessAndFilesGiveEmptyText) {
   EXPECT_EQ(desc, "");
 }
 
-TEST(IdentityLookups, OwnProcessAndDebugPrivilege) {
+TEST(IdentityLookups, OwnProcess) {
   HANDLE snapshot = CreateProcessSnapshot();
   EXPECT_TRUE(SamePath(GetProcessName(snapshot, GetCurrentProcessId()), "snapshot_win32_tests.exe"));
   CloseHandle(snapshot);
   char own_path[1025];
   GetModuleFileNameA(nullptr, own_path, sizeof own_path);
   EXPECT_TRUE(SamePath(GetProcessPath(GetCurrentProcessId()), own_path));
-  EXPECT_TRUE(EnableDebugPrivilege());
   EXPECT_TRUE(CheckPSAPILoaded());
 }
 
