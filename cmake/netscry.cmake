@@ -7,14 +7,14 @@ endif()
 
 set(NETSCRY_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
 
-# Flags for every target of ours. Interface texts are CP936 bytes in memory, like the strings
-# the platform hands us, so that comparing, sorting and copying see the same bytes.
+# Flags for every target of ours. Text inside is UTF-8, our own literals included; the platform's
+# calls are the wide ones (UNICODE makes an unsuffixed text call one of them).
 function(netscry_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    -Wno-sign-conversion -Werror $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP936>)
+    -Wno-sign-conversion -Werror)
   target_include_directories(${target} PUBLIC ${NETSCRY_SOURCE_DIR}/src)
   if(NETSCRY_WINDOWS)
-    target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+    target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
   endif()
 endfunction()
 

@@ -66,12 +66,12 @@ void BitmapCanvas::StretchBitmap(const Bitmap32& bmp, const Rect& src_rect, cons
   }
 }
 
-Size BitmapCanvas::TextExtent(std::string_view ansi_text) {
-  return {int(ansi_text.size()) * char_width_, ansi_text.empty() ? 0 : char_height_};
+Size BitmapCanvas::TextExtent(std::string_view text) {
+  return {int(text.size()) * char_width_, text.empty() ? 0 : char_height_};
 }
 
-void BitmapCanvas::TextOut(int x, int y, std::string_view ansi_text, Color c, const Rect& clip) {
-  text_runs_.push_back({x, y, std::string(ansi_text), c, clip, font_});
+void BitmapCanvas::TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) {
+  text_runs_.push_back({x, y, std::string(text), c, clip, font_});
 }
 
 }  // namespace netscry

@@ -30,8 +30,8 @@ class BitmapCanvas : public Canvas {
                   std::optional<Color> transparent = std::nullopt) override;
   void StretchBitmap(const Bitmap32& bmp, const Rect& src_rect, const Rect& dest) override;
   void SetFont(const FontAttrs& font) override { font_ = font; }
-  Size TextExtent(std::string_view ansi_text) override;
-  void TextOut(int x, int y, std::string_view ansi_text, Color c, const Rect& clip) override;
+  Size TextExtent(std::string_view text) override;
+  void TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) override;
 
   const std::vector<TextRun>& TextRuns() const { return text_runs_; }
   const FontAttrs& Font() const { return font_; }

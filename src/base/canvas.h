@@ -12,7 +12,7 @@
 namespace netscry {
 
 struct FontAttrs {
-  std::string name = "Arial";  // face name, ANSI text
+  std::string name = "Arial";  // face name, UTF-8
   int height = 12;             // character height in pixels (cell height with cell_height)
   bool bold = false;
   bool italic = false;
@@ -52,12 +52,12 @@ class Canvas {
   virtual void StretchBitmap(const Bitmap32& bmp, const Rect& src_rect, const Rect& dest) = 0;
 
   virtual void SetFont(const FontAttrs& font) = 0;
-  // Width and height in pixels of ANSI (code page 936) text in the current font.
-  virtual Size TextExtent(std::string_view ansi_text) = 0;
+  // Width and height in pixels of UTF-8 text in the current font.
+  virtual Size TextExtent(std::string_view text) = 0;
   // Draws text with its top-left at (x, y), clipped to clip.
-  virtual void TextOut(int x, int y, std::string_view ansi_text, Color c, const Rect& clip) = 0;
+  virtual void TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) = 0;
 
-  int TextWidth(std::string_view ansi_text) { return TextExtent(ansi_text).cx; }
+  int TextWidth(std::string_view text) { return TextExtent(text).cx; }
 };
 
 }  // namespace netscry

@@ -3,15 +3,15 @@
 namespace netscry {
 namespace {
 
-const char* LibraryName(DynLibrary library) {
+const wchar_t* LibraryName(DynLibrary library) {
   switch (library) {
-    case DynLibrary::Kernel32: return "kernel32.dll";
-    case DynLibrary::Psapi: return "psapi.dll";
-    case DynLibrary::Iphlpapi: return "iphlpapi.dll";
-    case DynLibrary::Uxtheme: return "uxtheme.dll";
-    case DynLibrary::Dwmapi: return "dwmapi.dll";
+    case DynLibrary::Kernel32: return L"kernel32.dll";
+    case DynLibrary::Psapi: return L"psapi.dll";
+    case DynLibrary::Iphlpapi: return L"iphlpapi.dll";
+    case DynLibrary::Uxtheme: return L"uxtheme.dll";
+    case DynLibrary::Dwmapi: return L"dwmapi.dll";
   }
-  return "";
+  return L"";
 }
 
 constexpr int kLibraries = int(DynLibrary::Dwmapi) + 1;
@@ -24,9 +24,9 @@ HMODULE DynModule(DynLibrary library) {
   static std::atomic<HMODULE> modules[kLibraries];
   std::atomic<HMODULE>& cached = modules[int(library)];
   if (HMODULE m = cached.load(std::memory_order_acquire)) return m;
-  const char* name = LibraryName(library);
-  HMODULE m = GetModuleHandleA(name);
-  if (!m) m = LoadLibraryA(name);
+  const wchar_t* name = LibraryName(library);
+  HMODULE m = GetModuleHandleW(name);
+  if (!m) m = LoadLibraryW(name);
   if (m) cached.store(m, std::memory_order_release);
   return m;
 }

@@ -5,7 +5,7 @@
 // ones) or when its library is not loaded on every system. scripts/check-imports reads this list
 // and refuses a program that imports any of these names.
 //
-// Use: `if (auto fn = DynQueryFullProcessImageNameA()) fn(...);` A null pointer means the
+// Use: `if (auto fn = DynQueryFullProcessImageNameW()) fn(...);` A null pointer means the
 // function is absent. A library that fails to load is tried again at the next call; a function
 // missing from a loaded library stays missing.
 #include <windows.h>
@@ -21,16 +21,16 @@ enum class DynLibrary { Kernel32, Psapi, Iphlpapi, Uxtheme, Dwmapi };
 // One line per function: X(library, name, result, (parameters)). Keep one entry to a line: the
 // import check reads the names from these lines.
 #define NETSCRY_DYN_CALLS(X)                                                                  \
-  X(Kernel32, QueryFullProcessImageNameA, BOOL, (HANDLE, DWORD, LPSTR, PDWORD))               \
+  X(Kernel32, QueryFullProcessImageNameW, BOOL, (HANDLE, DWORD, LPWSTR, PDWORD))              \
   X(Kernel32, Wow64DisableWow64FsRedirection, BOOL, (PVOID*))                                 \
   X(Kernel32, Wow64RevertWow64FsRedirection, BOOL, (PVOID))                                   \
-  X(Kernel32, GetSystemWow64DirectoryA, UINT, (LPSTR, UINT))                                  \
+  X(Kernel32, GetSystemWow64DirectoryW, UINT, (LPWSTR, UINT))                                 \
   X(Kernel32, CompareStringOrdinal, int, (LPCWCH, int, LPCWCH, int, BOOL))                    \
   X(Kernel32, CreateToolhelp32Snapshot, HANDLE, (DWORD, DWORD))                               \
-  X(Kernel32, Process32First, BOOL, (HANDLE, PROCESSENTRY32*))                                \
-  X(Kernel32, Process32Next, BOOL, (HANDLE, PROCESSENTRY32*))                                 \
+  X(Kernel32, Process32FirstW, BOOL, (HANDLE, PROCESSENTRY32W*))                              \
+  X(Kernel32, Process32NextW, BOOL, (HANDLE, PROCESSENTRY32W*))                               \
   X(Psapi, EnumProcessModules, BOOL, (HANDLE, HMODULE*, DWORD, LPDWORD))                      \
-  X(Psapi, GetModuleFileNameExA, DWORD, (HANDLE, HMODULE, LPSTR, DWORD))                      \
+  X(Psapi, GetModuleFileNameExW, DWORD, (HANDLE, HMODULE, LPWSTR, DWORD))                     \
   X(Iphlpapi, AllocateAndGetTcpExTableFromStack, DWORD, (PVOID*, BOOL, HANDLE, DWORD, DWORD)) \
   X(Iphlpapi, AllocateAndGetUdpExTableFromStack, DWORD, (PVOID*, BOOL, HANDLE, DWORD, DWORD)) \
   X(Iphlpapi, GetExtendedTcpTable, DWORD, (PVOID, PDWORD, BOOL, ULONG, int, ULONG))           \

@@ -9,6 +9,11 @@
 // std::string_view), always terminated by a zero and never changed in place.
 // Copies count their shared block without locking, since snapshots and rows are made and copied
 // on the user-interface thread only: a text that goes to another thread goes as str().
+//
+// Text is UTF-8. The list sorts by each text's bytes in the system's ANSI code page (the order
+// earlier versions gave, which compared ANSI text), so a text carries that sort key, made once
+// when the text is made and shared with the text's block: ASCII text (and any text while no
+// encoder is set) is its own key and changes nothing; other text keeps its key on the heap.
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
@@ -16,6 +21,18 @@
 #include <string_view>
 
 namespace netscry {
+
+// Writes the system code page's bytes of a UTF-8 text to out; returns false when the code page
+// lacks a character of it (out then holds its default character there).
+using CodePageEncoder = bool (*)(std::string_view utf8, std::string& out);
+
+// The encoder new texts get their sort keys from: on Windows the system code page's
+// (WideCharToMultiByte with CP_ACP); in the native build, which has no code page, none (null:
+// every text is its own key). Set it before making texts whose order depends on it (tests set a
+// code page 936 encoder); texts made earlier keep their keys.
+CodePageEncoder SortKeyEncoder();
+CodePageEncoder SetSortKeyEncoder(CodePageEncoder encoder);  // returns the one before
+CodePageEncoder PlatformSortKeyEncoder();                     // the program's default
 
 class FieldText {
  public:
@@ -66,6 +83,14 @@ class FieldText {
   operator std::string_view() const noexcept { return view(); }  // NOLINT: reads as a string
   std::string str() const { return std::string(view()); }
 
+  // The bytes the text sorts by (see above), and whether the code page lacked a character of it:
+  // such texts compare equal to others only when they are the same text.
+  std::string_view SortKey() const noexcept {
+    if (!OnHeap() || Block()->key == KeyKind::kText) return view();
+    return {HeapText(Block()) + HeapSize() + 1, Block()->key_size};
+  }
+  bool SortKeyLossy() const noexcept { return OnHeap() && Block()->key == KeyKind::kLossy; }
+
   // Empties the text and lets go of a heap block.
   void clear() noexcept {
     Release();
@@ -88,9 +113,13 @@ class FieldText {
   friend bool operator==(const FieldText& a, const char* b) noexcept { return a.view() == std::string_view(b); }
 
  private:
-  // The characters and a zero follow the count in the same allocation.
+  // The characters and a zero follow the block in the same allocation, and then, unless the
+  // text is its own sort key, the key and a zero.
+  enum class KeyKind : std::uint8_t { kText, kOwn, kLossy };
   struct HeapBlock {
-    std::uint32_t refs;  // the texts that share the block
+    std::uint32_t refs;      // the texts that share the block
+    std::uint32_t key_size;  // the bytes of an own key
+    KeyKind key;
   };
   static char* HeapText(HeapBlock* block) noexcept { return reinterpret_cast<char*>(block) + sizeof(HeapBlock); }
   // Byte 15 tells the two forms apart: 15 - size in place (so a text of 15 characters ends with

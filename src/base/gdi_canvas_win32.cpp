@@ -3,16 +3,9 @@
 #include <algorithm>
 
 #include "base/dib_win32.h"
+#include "base/wide_text_win32.h"
 
 namespace netscry {
-
-std::wstring WideFromAnsi(std::string_view ansi_text) {
-  if (ansi_text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, ansi_text.data(), int(ansi_text.size()), nullptr, 0);
-  std::wstring wide(std::size_t(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi_text.data(), int(ansi_text.size()), wide.data(), n);
-  return wide;
-}
 
 namespace {
 
@@ -139,20 +132,20 @@ void GdiCanvas::SetFont(const FontAttrs& f) {
     // The platform reads a positive height as the cell height, a negative one as the character height.
     font = CreateFontW(f.cell_height ? f.height : -f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, f.strikeout,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, WideFromAnsi(f.name).c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str());
   }
   if (font) SelectObject(dc_, font);
 }
 
-Size GdiCanvas::TextExtent(std::string_view ansi_text) {
-  const std::wstring wide = WideFromAnsi(ansi_text);
+Size GdiCanvas::TextExtent(std::string_view text) {
+  const std::wstring wide = Widen(text);
   SIZE size{};
   if (wide.empty() || !GetTextExtentPoint32W(dc_, wide.c_str(), int(wide.size()), &size)) return {};
   return {size.cx, size.cy};
 }
 
-void GdiCanvas::TextOut(int x, int y, std::string_view ansi_text, Color c, const Rect& clip) {
-  const std::wstring wide = WideFromAnsi(ansi_text);
+void GdiCanvas::TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) {
+  const std::wstring wide = Widen(text);
   if (wide.empty()) return;
   const RECT rc = ToRECT(clip);
   SetTextColor(dc_, c);

@@ -32,8 +32,8 @@ class GdiCanvas : public Canvas {
                   std::optional<Color> transparent = std::nullopt) override;
   void StretchBitmap(const Bitmap32& bmp, const Rect& src_rect, const Rect& dest) override;
   void SetFont(const FontAttrs& font) override;
-  Size TextExtent(std::string_view ansi_text) override;
-  void TextOut(int x, int y, std::string_view ansi_text, Color c, const Rect& clip) override;
+  Size TextExtent(std::string_view text) override;
+  void TextOut(int x, int y, std::string_view text, Color c, const Rect& clip) override;
 
   HDC Dc() const { return dc_; }
   int OriginX() const { return origin_x_; }
@@ -52,8 +52,5 @@ class GdiCanvas : public Canvas {
   std::map<FontKey, HFONT> fonts_;
   std::map<std::pair<Color, Color>, HBRUSH> checker_brushes_;
 };
-
-// ANSI (system code page) text as UTF-16.
-std::wstring WideFromAnsi(std::string_view ansi_text);
 
 }  // namespace netscry

@@ -102,7 +102,7 @@ class RowSource {
   }
 
   // What row.*field will hold, without making the row.
-  std::string_view Field(const File_Rec& e, bool tcp, RecField field) {
+  const FieldText& Field(const File_Rec& e, bool tcp, RecField field) {
     if (field == &TMyRec::Protocol) return ProtocolOf(tcp, e.IPv6);
     if (field == &TMyRec::StateText) return StateText(e, tcp);
     if (field == &TMyRec::LocalIP) return e.LocalIP;
@@ -114,7 +114,7 @@ class RowSource {
     if (field == &TMyRec::FilePath) return e.FilePath;
     if (field == &TMyRec::FileDesc) return FileDesc(e);
     if (field == &TMyRec::Company) return e.Company;
-    return {};
+    return kEmpty;
   }
 
   const FieldText& StateName(std::uint32_t code) { return states_.Of(code); }
@@ -387,29 +387,29 @@ struct FillOrder {
   std::size_t first = 0;          // the row at the top before the final sort
 };
 
-FillOrder OrderOfFill(const std::vector<std::string_view>& keys, const std::vector<std::size_t>& kept, bool descending) {
+FillOrder OrderOfFill(const std::vector<const FieldText*>& keys, const std::vector<std::size_t>& kept, bool descending) {
   // Classes of keys that compare equal, numbered in ascending order; rows share few keys (image
   // names) or many (ports), so the texts are compared once per distinct key, not per row.
   std::unordered_map<std::string_view, std::size_t> distinct_of;
-  std::vector<std::string_view> distinct;
+  std::vector<const FieldText*> distinct;
   std::vector<std::size_t> distinct_index(keys.size());
   for (std::size_t i : kept) {
-    auto [it, added] = distinct_of.try_emplace(keys[i], distinct.size());
+    auto [it, added] = distinct_of.try_emplace(keys[i]->view(), distinct.size());
     if (added) distinct.push_back(keys[i]);
     distinct_index[i] = it->second;
   }
   std::vector<std::size_t> by_key(distinct.size());
   for (std::size_t d = 0; d < by_key.size(); ++d) by_key[d] = d;
   std::sort(by_key.begin(), by_key.end(),
-            [&](std::size_t a, std::size_t b) { return CompareAnsiTextNoCase(distinct[a], distinct[b]) < 0; });
+            [&](std::size_t a, std::size_t b) { return CompareFieldTexts(*distinct[a], *distinct[b]) < 0; });
   std::vector<std::size_t> class_of(distinct.size());
   std::size_t classes = 0;
   for (std::size_t k = 0; k < by_key.size(); ++k) {
-    if (k > 0 && CompareAnsiTextNoCase(distinct[by_key[k - 1]], distinct[by_key[k]]) != 0) ++classes;
+    if (k > 0 && CompareFieldTexts(*distinct[by_key[k - 1]], *distinct[by_key[k]]) != 0) ++classes;
     class_of[by_key[k]] = classes;
   }
   if (!by_key.empty()) ++classes;
-  const bool empty_class = !by_key.empty() && CompareAnsiTextNoCase(distinct[by_key[0]], {}) == 0;
+  const bool empty_class = !by_key.empty() && CompareFieldTexts(*distinct[by_key[0]], FieldText()) == 0;
   auto class_of_row = [&](std::size_t i) { return class_of[distinct_index[i]]; };
   auto empty_key = [&](std::size_t i) { return empty_class && class_of_row(i) == 0; };
 
@@ -480,8 +480,8 @@ ListCounters FillInOneSort(TStringTreeList& VTS, const FileRecArray& tcp, const 
   }
   FillOrder fill;
   if (field && kept.size() > 1) {
-    std::vector<std::string_view> keys(appended_last + 1);
-    for (std::size_t i : kept) keys[i] = source.Field(entry(i), i < tcp.size(), field);
+    std::vector<const FieldText*> keys(appended_last + 1);
+    for (std::size_t i : kept) keys[i] = &source.Field(entry(i), i < tcp.size(), field);
     fill = OrderOfFill(keys, kept, direction == sdDescending);
   } else {
     fill.rows = std::move(kept);  // nothing compares: append order throughout
@@ -650,7 +650,7 @@ ListCounters ApplyPlan(TStringTreeList& VTS, const std::vector<PTreeNode>& nodes
     const RecField field = SortField(column);
     for (std::size_t i : plan.added) {
       const bool in_front = direction == sdAscending && field &&
-                            CompareAnsiTextNoCase(source.Field(entry(i), i < tcp.size(), field), {}) != 0;
+                            CompareFieldTexts(source.Field(entry(i), i < tcp.size(), field), FieldText()) != 0;
       PTreeNode n = in_front ? VTS.InsertNode(VTS.NodeAtIndex(0)) : VTS.AppendNode();
       source.Describe(*VTS.RowRecordAs<TMyRec>(n), entry(i), i < tcp.size(), kAddedRemark);
     }

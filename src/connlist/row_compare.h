@@ -13,7 +13,7 @@ namespace netscry {
 RecField SortField(int column);
 
 // Negative: a before b in ascending order; 0 when the column compares nothing or the texts are
-// equal ignoring the case of ASCII letters (CompareAnsiTextNoCase).
+// equal ignoring the case of ASCII letters (CompareFieldTexts: their system code page bytes).
 int CompareConnRows(const TMyRec& a, const TMyRec& b, int column);
 
 // The list's comparison callback. Result arrives preset to 0 and stays so for a node without a

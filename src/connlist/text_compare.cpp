@@ -23,4 +23,12 @@ int CompareAnsiTextNoCase(std::string_view a, std::string_view b) {
   return 0;
 }
 
+int CompareFieldTexts(const FieldText& a, const FieldText& b) {
+  if (const int by_key = CompareAnsiTextNoCase(a.SortKey(), b.SortKey()); by_key != 0) return by_key;
+  const std::string_view tie_a = a.SortKeyLossy() ? a.view() : std::string_view();
+  const std::string_view tie_b = b.SortKeyLossy() ? b.view() : std::string_view();
+  const int c = tie_a.compare(tie_b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 }  // namespace netscry

@@ -9,6 +9,7 @@
 
 #include "base/dib_win32.h"
 #include "base/dyn_calls_win32.h"
+#include "base/wide_text_win32.h"
 
 namespace netscry {
 
@@ -164,7 +165,7 @@ void TreeListWindow::OnHandleDestroyed() {
   header_capture_ = false;
   scroll_pending_ = false;
   rows_invalid_ = false;
-  pending_lead_ = 0;
+  pending_high_surrogate_ = 0;
   theme_.reset();
   ReleasePaintSurfaces();
 }
@@ -224,7 +225,7 @@ void TreeListWindow::ScrollChanged() {
   // handled.
   if (!Handle() || scroll_pending_) return;
   scroll_pending_ = true;
-  PostMessageA(Handle(), kUpdateScrollMessage, 0, 0);
+  PostMessageW(Handle(), kUpdateScrollMessage, 0, 0);
 }
 
 void TreeListWindow::UpdateScrollBars() {
@@ -428,7 +429,7 @@ namespace {
 BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (GetMonitorInfoA(monitor, &info)) {
+  if (GetMonitorInfoW(monitor, &info)) {
     const RECT& r = info.rcWork;
     reinterpret_cast<std::vector<Rect>*>(areas)->push_back({r.left, r.top, r.right, r.bottom});
   }
@@ -572,7 +573,7 @@ std::optional<LRESULT> TreeListWindow::OnSetCursor(LPARAM lp) {
 
 void TreeListWindow::OnMouseWheel(WPARAM wp) {
   UINT lines = 3;
-  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   int setting = lines == WHEEL_PAGESCROLL ? -1 : int(lines);
   WORD keys = GET_KEYSTATE_WPARAM(wp);
   HideTip();
@@ -604,17 +605,18 @@ void TreeListWindow::OnContextMenu(LPARAM lp) {
 }
 
 std::optional<LRESULT> TreeListWindow::OnChar(WPARAM wp) {
-  auto byte = static_cast<unsigned char>(wp & 0xFF);
-  if (pending_lead_) {
-    char two[2] = {char(pending_lead_), char(byte)};
-    pending_lead_ = 0;
-    list_.KeyChar(std::string_view(two, 2), GetTickCount());
-  } else if (IsDBCSLeadByte(byte)) {
-    pending_lead_ = byte;
+  // A wide window gets UTF-16 units; a character beyond the first plane comes as two.
+  const auto unit = static_cast<wchar_t>(wp & 0xFFFF);
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    pending_high_surrogate_ = unit;
     return 0;
-  } else if (byte == '\b' || byte >= 0x20) {
-    char one = char(byte);
-    list_.KeyChar(std::string_view(&one, 1), GetTickCount());
+  }
+  if (pending_high_surrogate_) {
+    const wchar_t pair[2] = {pending_high_surrogate_, unit};
+    pending_high_surrogate_ = 0;
+    list_.KeyChar(Narrow(std::wstring_view(pair, 2)), GetTickCount());
+  } else if (unit == L'\b' || unit >= 0x20) {
+    list_.KeyChar(Narrow(std::wstring_view(&unit, 1)), GetTickCount());
   } else {
     return std::nullopt;
   }

@@ -123,7 +123,7 @@ class TreeListWindow : public forms::Window, public TreeListHost {
   bool rows_invalid_ = false;
   bool header_capture_ = false;
   bool tracking_hover_ = false;
-  unsigned char pending_lead_ = 0;
+  wchar_t pending_high_surrogate_ = 0;  // the first half of a character typed as two units
 };
 
 }  // namespace netscry

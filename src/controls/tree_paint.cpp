@@ -1,7 +1,7 @@
 // Painting of the rows and the header, text shortening and the tooltip decision.
 #include <algorithm>
 
-#include "base/ansi_text.h"
+#include "base/utf_text.h"
 #include "controls/tree_list.h"
 
 namespace netscry {
@@ -23,7 +23,7 @@ std::string TStringTreeList::ShortenText(std::string_view text, int width,
   if (measure(text) <= width) return std::string(text);
   int ellipsis = measure("...");
   if (ellipsis > width) return {};
-  std::vector<std::size_t> starts = AnsiCharStarts(text);
+  std::vector<std::size_t> starts = Utf8CharStarts(text);
   std::size_t chars = starts.size() - 1;
   // Largest k ≤ chars − 1 whose first k characters plus "..." fit.
   std::size_t lo = 0, hi = chars == 0 ? 0 : chars - 1;

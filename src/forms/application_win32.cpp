@@ -1,5 +1,6 @@
 #include "forms/application_win32.h"
 
+#include "base/wide_text_win32.h"
 #include "forms/controls_win32.h"
 #include "forms/layout.h"
 
@@ -14,20 +15,20 @@ void Application::Dispatch(MSG& msg) {
   // Tab, arrows between option boxes, Space and Enter on buttons: the dialog manager's keyboard
   // handling for every top-level window of ours.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (root && Window::FromHandle(root) && IsDialogMessageA(root, &msg)) return;
+  if (root && Window::FromHandle(root) && IsDialogMessageW(root, &msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 int Application::Run() {
   MSG msg{};
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
   return int(msg.wParam);
 }
 
 bool Application::HandleMessage() {
   MSG msg{};
-  const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
   if (got == 0) {
     PostQuitMessage(int(msg.wParam));
     return false;
@@ -39,7 +40,7 @@ bool Application::HandleMessage() {
 
 void Application::ProcessMessages() {
   MSG msg{};
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return;
@@ -57,7 +58,7 @@ HWND Application::OwnerWindow() const {
 
 namespace {
 
-bool IsTopmost(HWND hwnd) { return hwnd && (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 }  // namespace
 
@@ -76,14 +77,14 @@ UINT Application::OrderFlags(HWND owner, UINT flags) const {
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
   HWND owner = OwnerWindow();
-  return ::MessageBoxA(owner, text.c_str(), caption.c_str(), OrderFlags(owner, flags));
+  return ::MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), OrderFlags(owner, flags));
 }
 
 void Application::ShowMessage(const std::string& text) {
   // Owned by the window the user is in, so that it opens above the window it blocks and that
   // window waits; the platform still centres a message box on the screen, not on its owner.
   HWND owner = OwnerWindow();
-  ::MessageBoxA(owner, text.c_str(), title_.c_str(), OrderFlags(owner, MB_OK));
+  ::MessageBoxW(owner, Widen(text).c_str(), Widen(title_).c_str(), OrderFlags(owner, MB_OK));
 }
 
 void Application::HandleException(const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 
 namespace netscry::forms {
@@ -10,7 +11,7 @@ namespace {
 std::shared_ptr<SharedFont> FontFor(const FontAttrs& attrs, int charset) { return SharedFont::Get({attrs, charset}); }
 
 void ApplyFont(HWND hwnd, const std::shared_ptr<SharedFont>& font) {
-  if (hwnd && font && font->Handle()) SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
+  if (hwnd && font && font->Handle()) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
 }
 
 bool IsColorMessage(UINT msg) {
@@ -119,8 +120,8 @@ HWND Form::CreateForm(const FormParams& p) {
   cp.parent = p.owner;
   HWND hwnd = CreateHandle(cp);
   if (hwnd && p.icon) {
-    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(p.icon));
-    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(p.icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(p.icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(p.icon));
   }
   return hwnd;
 }
@@ -328,11 +329,12 @@ Size Label::TextExtent() const {
   const std::string text = Text();
   RECT r{0, 0, 0, 0};
   if (text.empty()) {
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
     s = {0, int(tm.tmHeight)};
   } else {
-    DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    const std::wstring wide = Widen(text);
+    DrawTextW(dc, wide.c_str(), int(wide.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
     s = {int(r.right - r.left), int(r.bottom - r.top)};
   }
   if (old) SelectObject(dc, old);
@@ -401,17 +403,17 @@ HWND CheckBox::Create(Container& parent, const CheckBoxParams& p) {
   cp.parent = parent.Handle();
   HWND hwnd = CreateHandle(cp);
   ApplyFont(hwnd, font_);
-  if (hwnd) SendMessageA(hwnd, BM_SETCHECK, p.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (hwnd) SendMessageW(hwnd, BM_SETCHECK, p.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   return hwnd;
 }
 
 bool CheckBox::Checked() const {
-  return Handle() && SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return Handle() && SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void CheckBox::SetChecked(bool checked) {
   if (!Handle() || checked == Checked()) return;
-  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   Clicked();
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/wide_text_win32.h"
+
 namespace netscry::forms {
 namespace {
 
@@ -31,7 +33,7 @@ std::shared_ptr<SharedFont> SharedFont::Get(const FontDesc& desc) {
     if (it->desc == desc) return it->font.lock();
     ++it;
   }
-  LOGFONTA lf{};
+  LOGFONTW lf{};
   lf.lfHeight = -desc.attrs.height;  // character height, not cell height
   lf.lfWeight = desc.attrs.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = desc.attrs.italic ? 1 : 0;
@@ -42,9 +44,11 @@ std::shared_ptr<SharedFont> SharedFont::Get(const FontDesc& desc) {
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH;
-  const std::size_t n = std::min(desc.attrs.name.size(), sizeof(lf.lfFaceName) - 1);
-  std::memcpy(lf.lfFaceName, desc.attrs.name.data(), n);
-  HFONT font = CreateFontIndirectA(&lf);
+  std::wstring face = Widen(desc.attrs.name);
+  if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
+  if (!face.empty() && face.back() >= 0xD800 && face.back() <= 0xDBFF) face.pop_back();  // no half pair
+  std::copy(face.begin(), face.end(), lf.lfFaceName);
+  HFONT font = CreateFontIndirectW(&lf);
   std::shared_ptr<SharedFont> shared(new SharedFont(desc, font));
   if (font) ++g_live_fonts;
   cache.push_back({desc, shared});

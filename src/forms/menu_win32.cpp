@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/wide_text_win32.h"
 #include "forms/window_win32.h"
 
 namespace netscry::forms {
@@ -68,13 +69,13 @@ MenuItem& PopupMenu::Add(const std::string& caption, std::function<void()> on_cl
   items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(menu_, caption, false)));
   MenuItem& item = *items_.back();
   item.OnClick = std::move(on_click);
-  if (menu_) AppendMenuA(menu_, MF_STRING, item.Command(), caption.c_str());
+  if (menu_) AppendMenuW(menu_, MF_STRING, item.Command(), Widen(caption).c_str());
   return item;
 }
 
 MenuItem& PopupMenu::AddSeparator() {
   items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(menu_, "-", true)));
-  if (menu_) AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr);
+  if (menu_) AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
   return *items_.back();
 }
 
@@ -85,7 +86,7 @@ void PopupMenu::Popup(Point screen, const Window& owner) {
   SetForegroundWindow(owner.Handle());
   const UINT chosen = UINT(TrackPopupMenu(menu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
                                           screen.x, screen.y, 0, owner.Handle(), nullptr));
-  PostMessageA(owner.Handle(), WM_NULL, 0, 0);
+  PostMessageW(owner.Handle(), WM_NULL, 0, 0);
   if (chosen) MenuItem::DispatchCommand(chosen);
 }
 

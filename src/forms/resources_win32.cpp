@@ -1,10 +1,12 @@
 #include "forms/resources_win32.h"
 
+#include "base/wide_text_win32.h"
+
 namespace netscry::forms {
 
 std::span<const std::uint8_t> ResourceBytes(const char* name) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC res = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC res = FindResourceW(module, Widen(name).c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (!res) return {};
   HGLOBAL data = LoadResource(module, res);
   const DWORD size = SizeofResource(module, res);

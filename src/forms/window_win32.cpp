@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 #include "forms/menu_win32.h"
 
@@ -13,7 +14,7 @@ namespace {
 // gets (for a top-level window that is WM_GETMINMAXINFO, before WM_NCCREATE).
 thread_local Window* t_creating = nullptr;
 
-Window* BoundObject(HWND hwnd) { return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+Window* BoundObject(HWND hwnd) { return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 HWND ReflectTarget(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -53,7 +54,7 @@ Window::~Window() {
 
 Window* Window::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
-  WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+  WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
   if (proc != &Window::Trampoline) return nullptr;
   return BoundObject(hwnd);
 }
@@ -63,22 +64,23 @@ void Window::Destroy() {
 }
 
 HWND Window::CreateHandle(const CreateParams& p) {
-  HINSTANCE inst = GetModuleHandleA(nullptr);
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  const std::wstring class_name = Widen(p.class_name);
   if (!p.subclass_system) {
-    WNDCLASSA existing{};
-    if (!GetClassInfoA(inst, p.class_name.c_str(), &existing)) {
-      WNDCLASSA wc{};
+    WNDCLASSW existing{};
+    if (!GetClassInfoW(inst, class_name.c_str(), &existing)) {
+      WNDCLASSW wc{};
       wc.style = p.class_style;
       wc.lpfnWndProc = &Window::Trampoline;
       wc.hInstance = inst;
       wc.hCursor = p.cursor ? p.cursor : LoadCursor(nullptr, IDC_ARROW);
-      wc.lpszClassName = p.class_name.c_str();
-      if (!RegisterClassA(&wc)) return nullptr;
+      wc.lpszClassName = class_name.c_str();
+      if (!RegisterClassW(&wc)) return nullptr;
     }
   }
   Window* outer = t_creating;
   t_creating = p.subclass_system ? nullptr : this;
-  HWND hwnd = CreateWindowExA(p.ex_style, p.class_name.c_str(), p.text.c_str(), p.style, p.bounds.left,
+  HWND hwnd = CreateWindowExW(p.ex_style, class_name.c_str(), Widen(p.text).c_str(), p.style, p.bounds.left,
                               p.bounds.top, p.bounds.Width(), p.bounds.Height(), p.parent,
                               (p.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)) : nullptr,
                               inst, nullptr);
@@ -87,21 +89,21 @@ HWND Window::CreateHandle(const CreateParams& p) {
   if (p.subclass_system) {
     Bind(hwnd);
     system_proc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::Trampoline)));
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::Trampoline)));
   }
   return hwnd_;
 }
 
 void Window::Bind(HWND hwnd) {
   hwnd_ = hwnd;
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void Window::Unbind() {
   if (!hwnd_) return;
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   if (system_proc_) {
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_proc_));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_proc_));
     system_proc_ = nullptr;
   }
   hwnd_ = nullptr;
@@ -114,7 +116,7 @@ LRESULT CALLBACK Window::Trampoline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     t_creating = nullptr;
     self->Bind(hwnd);
   }
-  if (!self || self->hwnd_ != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (!self || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     LRESULT r = self->Dispatch(msg, wp, lp);
     self->Unbind();
@@ -141,8 +143,8 @@ LRESULT Window::CallOwnProc(UINT msg, WPARAM wp, LPARAM lp) { return WndProc(msg
 
 LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (!hwnd_) return 0;
-  if (system_proc_) return CallWindowProcA(system_proc_, hwnd_, msg, wp, lp);
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  if (system_proc_) return CallWindowProcW(system_proc_, hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 bool Window::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -166,7 +168,7 @@ Rect Window::BoundsRect() const {
   if (!hwnd_) return {};
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  HWND parent = (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd_) : nullptr;
+  HWND parent = (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd_) : nullptr;
   if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   return {r.left, r.top, r.right, r.bottom};
 }
@@ -181,7 +183,7 @@ Rect Window::ClientRect() const {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-bool Window::Visible() const { return hwnd_ && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE); }
+bool Window::Visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
 
 void Window::SetVisible(bool visible) {
   if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
@@ -195,15 +197,15 @@ void Window::SetEnabled(bool enabled) {
 
 std::string Window::Text() const {
   if (!hwnd_) return {};
-  int n = GetWindowTextLengthA(hwnd_);
+  int n = GetWindowTextLengthW(hwnd_);
   if (n <= 0) return {};
-  std::vector<char> buf(std::size_t(n) + 1);
-  int got = GetWindowTextA(hwnd_, buf.data(), n + 1);
-  return std::string(buf.data(), std::size_t(got > 0 ? got : 0));
+  std::vector<wchar_t> buf(std::size_t(n) + 1);
+  int got = GetWindowTextW(hwnd_, buf.data(), n + 1);
+  return Narrow(std::wstring_view(buf.data(), std::size_t(got > 0 ? got : 0)));
 }
 
 void Window::SetText(const std::string& text) {
-  if (hwnd_) SetWindowTextA(hwnd_, text.c_str());
+  if (hwnd_) SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
 void Window::Invalidate() {

@@ -13,7 +13,7 @@ std::unique_ptr<forms::ButtonBase> MakeMainButton(forms::Container& parent, cons
   p.highlight_color = kButtonHighlight;
   p.hot_track_color = kButtonHotTrack;
   p.font = {"Arial", 11};
-  p.glyph = LoadHotButtonGlyphResource(GetModuleHandleA(nullptr), layout.glyph_resource);
+  p.glyph = LoadHotButtonGlyphResource(GetModuleHandleW(nullptr), layout.glyph_resource);
   button->Create(parent, p);
   return button;
 }

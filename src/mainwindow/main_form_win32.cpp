@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/wide_text_win32.h"
 #include "connlist/columns.h"
 #include "connlist/list_merge.h"
 #include "connlist/row_compare.h"
@@ -35,7 +36,7 @@ constexpr int kListId = 100;
 class PlatformShell : public ShellOpener {
  public:
   void Open(HWND parent, const char* verb, const std::string& file) override {
-    ShellExecuteA(parent, verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(parent, verb ? Widen(verb).c_str() : nullptr, Widen(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 };
 
@@ -48,11 +49,11 @@ MainWindowDeps WithPlatformDefaults(MainWindowDeps deps) {
 }
 
 std::string ExecutablePath() {
-  std::string buf(MAX_PATH, '\0');
+  std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, buf.data(), DWORD(buf.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
     if (n == 0) return {};
-    if (n < buf.size()) return buf.substr(0, n);
+    if (n < buf.size()) return Narrow(std::wstring_view(buf).substr(0, n));
     if (buf.size() >= 32768) return {};
     buf.resize(buf.size() * 2);
   }
@@ -104,7 +105,7 @@ bool TFormNetscry::Create() {
   fp.stay_on_top = true;
   // The skinned frame takes the caption and the border icons over (skSkinForm1 below).
   fp.system_menu = fp.minimize_box = fp.maximize_box = true;
-  fp.icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+  fp.icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   if (!CreateForm(fp)) return false;
   OnCloseQuery = [this](bool& can_close) { FormCloseQuery(can_close); };
   OnClose = [this](forms::TCloseAction& action) { FormClose(action); };
@@ -253,9 +254,9 @@ void TFormNetscry::FormCreate() {
   FUpdateURL = FHomePageURL + kUpdatePath;
   FCreating = true;
   FAppPath = deps_.app_path.empty() ? DirectoryOf(ExecutablePath()) : deps_.app_path;
-  char sysdir[256] = {};
-  GetSystemDirectoryA(sysdir, 255);
-  FSysDir = SystemDirText(sysdir);
+  wchar_t sysdir[256] = {};
+  GetSystemDirectoryW(sysdir, 255);
+  FSysDir = SystemDirText(NarrowField(sysdir, 255));
   LoadSettings();
   TStringTreeList& list = VTS->List();
   list.SetNodeRecordType(NodeRecordTypeOf<TMyRec>());

@@ -35,7 +35,7 @@ namespace netscry {
 class ShellOpener {
  public:
   virtual ~ShellOpener() = default;
-  // ShellExecuteA(parent, verb, file, no parameters, no directory, SW_SHOWNORMAL); verb may be null.
+  // ShellExecuteW(parent, verb, file, no parameters, no directory, SW_SHOWNORMAL); verb may be null.
   virtual void Open(HWND parent, const char* verb, const std::string& file) = 0;
 };
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "base/ansi_text.h"
+#include "base/utf_text.h"
 
 namespace netscry {
 
-std::string DirectoryOf(std::string_view path, const LeadBytes& lead) {
-  // Walk characters, not bytes: the trail byte of a double-byte character can be 0x5C, "\".
+std::string DirectoryOf(std::string_view path) {
   std::size_t end = 0;
-  for (std::size_t i = 0; i < path.size(); i += AnsiCharLength(path, i, lead)) {
+  for (std::size_t i = 0; i < path.size(); i += Utf8CharLength(path, i)) {
     const char c = path[i];
-    if (AnsiCharLength(path, i, lead) == 1 && (c == '\\' || c == '/' || c == ':')) end = i + 1;
+    if (c == '\\' || c == '/' || c == ':') end = i + 1;
   }
   return std::string(path.substr(0, end));
 }

@@ -9,9 +9,8 @@
 namespace netscry {
 
 // The directory part of a full path, with its trailing backslash (or slash); empty when the
-// path names no directory. The path is walked by characters of the code page whose lead bytes
-// are given.
-std::string DirectoryOf(std::string_view path, const LeadBytes& lead = SystemLeadBytes());
+// path names no directory. The path (UTF-8) is walked by characters.
+std::string DirectoryOf(std::string_view path);
 
 // FSysDir: the buffer's text up to its first NUL (the whole buffer when it has none), with the
 // ASCII letters a to z upper-cased and nothing else changed.

@@ -4,14 +4,17 @@
 
 #include <vector>
 
+#include "base/wide_text_win32.h"
+
 namespace netscry {
 
 std::string PrivateProfileFile::ReadString(const std::string& section, const std::string& key) {
-  std::vector<char> buf(256);
+  const std::wstring wide_section = Widen(section), wide_key = Widen(key), wide_path = Widen(path_);
+  std::vector<wchar_t> buf(256);
   for (;;) {
-    const DWORD got =
-        GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buf.data(), DWORD(buf.size()), path_.c_str());
-    if (std::size_t(got) + 1 < buf.size()) return std::string(buf.data(), got);
+    const DWORD got = GetPrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), L"", buf.data(),
+                                               DWORD(buf.size()), wide_path.c_str());
+    if (std::size_t(got) + 1 < buf.size()) return Narrow(std::wstring_view(buf.data(), got));
     // The value filled the buffer and may have been cut, and a cut digit string could pass for
     // another number: read it again with more room, up to 1 MiB; beyond that, no value.
     if (buf.size() >= (std::size_t(1) << 20)) return {};
@@ -20,9 +23,10 @@ std::string PrivateProfileFile::ReadString(const std::string& section, const std
 }
 
 bool PrivateProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) != FALSE;
+  return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(),
+                                    Widen(path_).c_str()) != FALSE;
 }
 
-void PrivateProfileFile::Flush() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
+void PrivateProfileFile::Flush() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, Widen(path_).c_str()); }
 
 }  // namespace netscry

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/dyn_calls_win32.h"
+#include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 #include "mainwindow/main_form_win32.h"
 #include "mainwindow/main_paths.h"
@@ -37,7 +38,7 @@ void MainRowCommandHost::SetClipboardText(const std::string& text) { PutClipboar
 
 bool MainRowCommandHost::FileExists(const std::string& path) {
   if (path.empty()) return false;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -58,13 +59,13 @@ std::optional<TMyRec> FocusedRowCopy(const TStringTreeList& list) {
 }
 
 std::string SystemWow64DirText() {
-  const auto get = DynGetSystemWow64DirectoryA();
+  const auto get = DynGetSystemWow64DirectoryW();
   if (!get) return {};
   // The same buffer as the system directory's: 256 characters, 255 offered.
-  char buffer[256] = {};
+  wchar_t buffer[256] = {};
   const UINT n = get(buffer, 255);
   if (n == 0 || n >= 255) return {};
-  return SystemDirText(buffer);
+  return SystemDirText(Narrow(std::wstring_view(buffer, n)));
 }
 
 namespace {
@@ -97,25 +98,17 @@ class GlobalBlock {
   HGLOBAL memory_;
 };
 
-std::wstring WideOfSystemCodePage(const std::string& text) {
-  // With its terminating NUL, so the result ends in one as well.
-  if (text.size() >= std::size_t(INT_MAX)) throw std::runtime_error("Text too long");
-  const int in = int(text.size() + 1);
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), in, nullptr, 0);
-  if (n <= 0) throw std::runtime_error("Cannot convert the text");
-  std::wstring wide(std::size_t(n), L'\0');
-  if (MultiByteToWideChar(CP_ACP, 0, text.c_str(), in, wide.data(), n) != n)
-    throw std::runtime_error("Cannot convert the text");
-  return wide;
-}
 
 }  // namespace
 
 void PutClipboardText(HWND owner, const std::string& text, GlobalAllocFn alloc) {
   // Everything that can fail before the user's clipboard is touched.
-  GlobalBlock narrow(alloc, text.c_str(), text.size() + 1);
-  const std::wstring wide = WideOfSystemCodePage(text);
-  GlobalBlock unicode(alloc, wide.data(), wide.size() * sizeof(wchar_t));
+  // CF_TEXT in the system code page (what programs that read ANSI text expect), CF_UNICODETEXT
+  // lossless; each with its terminating zero.
+  const std::string ansi = ToSystemCodePage(text);
+  GlobalBlock narrow(alloc, ansi.c_str(), ansi.size() + 1);
+  const std::wstring wide = Widen(text);
+  GlobalBlock unicode(alloc, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   if (!OpenClipboard(owner)) throw std::runtime_error("Cannot open clipboard");
   struct Closer {
     ~Closer() { CloseClipboard(); }

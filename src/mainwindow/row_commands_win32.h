@@ -39,13 +39,13 @@ class MainRowCommandHost : public RowCommandHost {
 // The focused row's record, copied; nothing when no row is focused.
 std::optional<TMyRec> FocusedRowCopy(const TStringTreeList& list);
 
-// The 32-bit system directory of 64-bit Windows (GetSystemWow64DirectoryA, bound at run time),
+// The 32-bit system directory of 64-bit Windows (GetSystemWow64DirectoryW, bound at run time),
 // upper-cased like FSysDir; empty where the system has none.
 std::string SystemWow64DirText();
 
-// Replaces the clipboard's contents with the text as CF_TEXT and as CF_UNICODETEXT converted
-// from the system code page, so a program that asks for Unicode gets the right characters
-// whatever the user's input language. Both blocks are made before the clipboard is opened: a
+// Replaces the clipboard's contents with the UTF-8 text as CF_TEXT in the system code page
+// (characters it lacks as "?") and as CF_UNICODETEXT, lossless, so a program that asks for
+// Unicode gets the right characters whatever the system code page and input language. Both blocks are made before the clipboard is opened: a
 // copy that fails leaves the clipboard as it was. Throws std::runtime_error when a block cannot
 // be made, the clipboard cannot be opened or a block cannot be placed. alloc makes the blocks
 // (tests hand in one that fails).

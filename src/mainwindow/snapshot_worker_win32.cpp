@@ -5,7 +5,7 @@
 namespace netscry {
 
 UINT SnapshotDoneMessage() {
-  static const UINT message = RegisterWindowMessageA("Netscry.SnapshotDone");
+  static const UINT message = RegisterWindowMessageW(L"Netscry.SnapshotDone");
   return message;
 }
 
@@ -37,7 +37,7 @@ DWORD WINAPI SnapshotThread(void* param) {
   job.done.store(true, std::memory_order_release);
   // A full queue refuses the post; the window would then wait for this read for ever, so the
   // post is tried again while the queue is full and the window lives.
-  while (!PostMessageA(job.target, job.message, job.serial, 0) && GetLastError() == ERROR_NOT_ENOUGH_QUOTA &&
+  while (!PostMessageW(job.target, job.message, job.serial, 0) && GetLastError() == ERROR_NOT_ENOUGH_QUOTA &&
          IsWindow(job.target)) {
     Sleep(50);
   }

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 #include "mainwindow/main_form_win32.h"
 #include "mainwindow/main_layout.h"
@@ -14,7 +15,7 @@ int RunProgram(int show) {
   forms::Application& app = forms::Application::Instance();
   app.SetTitle(kAppTitle);
   // Held until the process ends; only its prior existence is tested.
-  CreateMutexA(nullptr, FALSE, kMutexName);
+  CreateMutexW(nullptr, FALSE, Widen(kMutexName).c_str());
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     app.ShowMessage(kAlreadyRunning);
     return 0;

@@ -56,7 +56,7 @@ bool TFormProcInfo::Create(HWND owner) {
   fp.system_menu = true;
   fp.minimize_box = fp.maximize_box = false;
   fp.font = {{"Arial", kProcInfoFontHeight}, ANSI_CHARSET};
-  fp.icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+  fp.icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   if (!CreateForm(fp)) return false;
   OnClose = [this](forms::TCloseAction& action) { FormClose(action); };
   CreateComponents();

@@ -5,13 +5,14 @@
 
 #include "base/debug_privilege_win32.h"
 #include "base/dyn_calls_win32.h"
+#include "base/wide_text_win32.h"
 
 namespace netscry {
 
 #if defined(_WIN64)
-static_assert(sizeof(SHELLEXECUTEINFOA) == 112, "the 64-bit layout of SHELLEXECUTEINFOA");
+static_assert(sizeof(SHELLEXECUTEINFOW) == 112, "the 64-bit layout of SHELLEXECUTEINFOW");
 #else
-static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the 32-bit layout of SHELLEXECUTEINFOA");
+static_assert(sizeof(SHELLEXECUTEINFOW) == 60, "the 32-bit layout of SHELLEXECUTEINFOW");
 #endif
 
 namespace {
@@ -27,12 +28,12 @@ class PlatformProcessToEnd : public ProcessToEnd {
   PlatformProcessToEnd& operator=(const PlatformProcessToEnd&) = delete;
 
   std::string ImagePath() override {
-    const auto query = DynQueryFullProcessImageNameA();
+    const auto query = DynQueryFullProcessImageNameW();
     if (!query) return {};
-    std::vector<char> buffer(kPathChars, '\0');
+    std::vector<wchar_t> buffer(kPathChars, L'\0');
     DWORD size = kPathChars;
     if (!query(process_, 0, buffer.data(), &size) || size >= kPathChars) return {};
-    return std::string(buffer.data(), size);
+    return Narrow(std::wstring_view(buffer.data(), size));
   }
 
   std::optional<std::uint64_t> CreationTime() override {
@@ -51,15 +52,6 @@ class PlatformProcessToEnd : public ProcessToEnd {
  private:
   HANDLE process_;
 };
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(std::size_t(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), n);
-  return wide;
-}
 
 }  // namespace
 
@@ -83,7 +75,7 @@ OpenedProcess PlatformProcessActions::OpenToEnd(std::uint32_t pid) {
 }
 
 bool PlatformProcessActions::SamePath(const std::string& a, const std::string& b) {
-  const std::wstring wa = Wide(a), wb = Wide(b);
+  const std::wstring wa = Widen(a), wb = Widen(b);
   if (wa.empty() || wb.empty()) return false;
   const auto compare = DynCompareStringOrdinal();
   if (compare) return compare(wa.data(), int(wa.size()), wb.data(), int(wb.size()), TRUE) == CSTR_EQUAL;
@@ -94,22 +86,23 @@ bool PlatformProcessActions::SamePath(const std::string& a, const std::string& b
 }
 
 void PlatformProcessActions::RevealFile(const std::string& path) {
-  const std::string parameters = RevealParameters(path);
-  ShellExecuteA(nullptr, "open", kRevealProgram, parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  const std::wstring parameters = Widen(RevealParameters(path));
+  ShellExecuteW(nullptr, L"open", Widen(kRevealProgram).c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-SHELLEXECUTEINFOA PropertiesRequest(const char* file) {
-  SHELLEXECUTEINFOA info{};
+SHELLEXECUTEINFOW PropertiesRequest(const wchar_t* file) {
+  SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_INVOKEIDLIST;
-  info.lpVerb = "properties";
+  info.lpVerb = L"properties";
   info.lpFile = file;
   return info;
 }
 
 void PlatformProcessActions::ShowFileProperties(const std::string& path) {
-  SHELLEXECUTEINFOA info = PropertiesRequest(path.c_str());
-  ShellExecuteExA(&info);
+  const std::wstring file = Widen(path);
+  SHELLEXECUTEINFOW info = PropertiesRequest(file.c_str());
+  ShellExecuteExW(&info);
 }
 
 ProcessActions& PlatformProcesses() {

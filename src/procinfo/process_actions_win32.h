@@ -14,11 +14,11 @@ class PlatformProcessActions : public ProcessActions {
   // OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, not inheritable) with the
   // debug privilege enabled around the call.
   OpenedProcess OpenToEnd(std::uint32_t pid) override;
-  // Both paths in the system code page, compared ordinally without regard to case.
+  // Both paths (UTF-8) compared ordinally as UTF-16 without regard to case.
   bool SamePath(const std::string& a, const std::string& b) override;
-  // ShellExecuteA(no parent, "open", "explorer.exe ", RevealParameters(path), no directory, SW_SHOWNORMAL).
+  // ShellExecuteW(no parent, "open", "explorer.exe ", RevealParameters(path), no directory, SW_SHOWNORMAL).
   void RevealFile(const std::string& path) override;
-  // ShellExecuteExA with SEE_MASK_INVOKEIDLIST, the verb "properties" and the path; nothing else set.
+  // ShellExecuteExW with SEE_MASK_INVOKEIDLIST, the verb "properties" and the path; nothing else set.
   void ShowFileProperties(const std::string& path) override;
 };
 
@@ -27,6 +27,6 @@ ProcessActions& PlatformProcesses();
 
 // The property sheet's request: the structure's own size (60 bytes in a 32-bit program),
 // SEE_MASK_INVOKEIDLIST, the verb and the file; every other member zero.
-SHELLEXECUTEINFOA PropertiesRequest(const char* file);
+SHELLEXECUTEINFOW PropertiesRequest(const wchar_t* file);
 
 }  // namespace netscry

@@ -6,8 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "base/ansi_text.h"
 #include "base/dyn_calls_win32.h"
+#include "base/utf_text.h"
+#include "base/wide_text_win32.h"
 #include "snapshot/process_path.h"
 #include "snapshot/version_text.h"
 
@@ -19,16 +20,16 @@ BOOL WrapEnumProcessModules(HANDLE process, HMODULE* module, DWORD cb, LPDWORD n
   const auto fn = DynEnumProcessModules();
   return fn ? fn(process, module, cb, needed) : FALSE;
 }
-DWORD WrapGetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR buffer, DWORD size) {
-  const auto fn = DynGetModuleFileNameExA();
+DWORD WrapGetModuleFileNameExW(HANDLE process, HMODULE module, LPWSTR buffer, DWORD size) {
+  const auto fn = DynGetModuleFileNameExW();
   return fn ? fn(process, module, buffer, size) : 0;
 }
-BOOL WrapProcess32First(HANDLE snapshot, PROCESSENTRY32* entry) {
-  const auto fn = DynProcess32First();
+BOOL WrapProcess32First(HANDLE snapshot, PROCESSENTRY32W* entry) {
+  const auto fn = DynProcess32FirstW();
   return fn ? fn(snapshot, entry) : FALSE;
 }
-BOOL WrapProcess32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
-  const auto fn = DynProcess32Next();
+BOOL WrapProcess32Next(HANDLE snapshot, PROCESSENTRY32W* entry) {
+  const auto fn = DynProcess32NextW();
   return fn ? fn(snapshot, entry) : FALSE;
 }
 
@@ -63,18 +64,18 @@ class Win32ProcessImagePlatform : public ProcessImagePlatform {
     HMODULE module = nullptr;
     DWORD needed = 0;
     if (!WrapEnumProcessModules(AsHandle(process), &module, sizeof module, &needed)) return std::nullopt;
-    std::vector<char> buffer(kPathChars, '\0');
-    const DWORD n = WrapGetModuleFileNameExA(AsHandle(process), module, buffer.data(), kPathChars);
+    std::vector<wchar_t> buffer(kPathChars, L'\0');
+    const DWORD n = WrapGetModuleFileNameExW(AsHandle(process), module, buffer.data(), kPathChars);
     if (n == 0) return std::nullopt;
-    return TextOfField(buffer.data(), std::min<DWORD>(n, kPathChars));
+    return NarrowField(buffer.data(), std::min<DWORD>(n, kPathChars));
   }
   std::optional<std::string> ImagePath(Handle process) override {
-    const auto query = DynQueryFullProcessImageNameA();
+    const auto query = DynQueryFullProcessImageNameW();
     if (!query) return std::nullopt;
-    std::vector<char> buffer(kPathChars, '\0');
+    std::vector<wchar_t> buffer(kPathChars, L'\0');
     DWORD size = kPathChars;
     if (!query(AsHandle(process), 0, buffer.data(), &size) || size >= kPathChars) return std::nullopt;
-    return TextOfField(buffer.data(), size);
+    return NarrowField(buffer.data(), size);
   }
   void Close(Handle process) override { CloseHandle(AsHandle(process)); }
 
@@ -82,16 +83,8 @@ class Win32ProcessImagePlatform : public ProcessImagePlatform {
   static HANDLE AsHandle(Handle h) { return reinterpret_cast<HANDLE>(h); }
 };
 
-// The block's texts are UTF-16; the rows hold the system code page, as VerQueryValueA would give.
-std::string AnsiOfWide(std::u16string_view text) {
-  const std::wstring wide(text.begin(), text.end());
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(std::size_t(n), '\0');
-  const int written = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
-  out.resize(std::size_t(std::max(written, 0)));
-  return out;
-}
+// The block's texts are UTF-16; the rows hold UTF-8.
+std::string Utf8OfVersionText(std::u16string_view text) { return Utf16ToUtf8(text); }
 
 }  // namespace
 
@@ -110,13 +103,13 @@ HANDLE CreateProcessSnapshot() {
 }
 
 std::string GetProcessName(HANDLE process_snapshot, DWORD pid) {
-  PROCESSENTRY32 entry{};
+  PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  // The ANSI layout: 296 bytes in 32-bit programs, 304 in 64-bit ones (pointer-sized fields).
-  static_assert(sizeof(PROCESSENTRY32) == (sizeof(void*) == 8 ? 304 : 296));
+  // The wide layout: 556 bytes in 32-bit programs, 568 in 64-bit ones (pointer-sized fields).
+  static_assert(sizeof(PROCESSENTRY32W) == (sizeof(void*) == 8 ? 568 : 556));
   if (process_snapshot == nullptr || process_snapshot == INVALID_HANDLE_VALUE) return {};
   for (BOOL ok = WrapProcess32First(process_snapshot, &entry); ok; ok = WrapProcess32Next(process_snapshot, &entry)) {
-    if (entry.th32ProcessID == pid) return TextOfField(entry.szExeFile, MAX_PATH);
+    if (entry.th32ProcessID == pid) return NarrowField(entry.szExeFile, MAX_PATH);
   }
   return {};
 }
@@ -124,10 +117,10 @@ std::string GetProcessName(HANDLE process_snapshot, DWORD pid) {
 std::unordered_map<std::uint32_t, std::string> GetProcessImageNames(HANDLE process_snapshot) {
   std::unordered_map<std::uint32_t, std::string> names;
   if (process_snapshot == nullptr || process_snapshot == INVALID_HANDLE_VALUE) return names;
-  PROCESSENTRY32 entry{};
+  PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL ok = WrapProcess32First(process_snapshot, &entry); ok; ok = WrapProcess32Next(process_snapshot, &entry))
-    names.emplace(std::uint32_t(entry.th32ProcessID), TextOfField(entry.szExeFile, MAX_PATH));
+    names.emplace(std::uint32_t(entry.th32ProcessID), NarrowField(entry.szExeFile, MAX_PATH));
   return names;
 }
 
@@ -142,13 +135,14 @@ void GetFileVersionText(const std::string& path, std::string& description, std::
   if (path.empty()) return;
   Wow64RedirectionOff redirection_off;
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  const std::wstring wide_path = Widen(path);
+  const DWORD size = GetFileVersionInfoSizeW(wide_path.c_str(), &ignored);
   if (size == 0) return;
   std::vector<std::uint8_t> block(size, 0);
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data())) return;
-  // The block is walked by our own reader rather than VerQueryValueA, whose reported length of a
+  if (!GetFileVersionInfoW(wide_path.c_str(), 0, size, block.data())) return;
+  // The block is walked by our own reader rather than VerQueryValueW, whose reported length of a
   // text is characters on Windows but bytes under Wine, and whose walk we cannot bound.
-  ReadVersionText(block, AnsiOfWide, description, company);
+  ReadVersionText(block, Utf8OfVersionText, description, company);
 }
 
 std::optional<std::uint64_t> GetProcessCreationTime(DWORD pid) {
@@ -168,14 +162,14 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
   // The same file the version read opens: a 64-bit process's file is not in SysWOW64.
   Wow64RedirectionOff redirection_off;
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   return FileStamp{(std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime,
                    (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
 bool EnablePrivilege(HANDLE token, const char* privilege_name, bool enable) {
   TOKEN_PRIVILEGES privileges{};
-  LookupPrivilegeValueA(nullptr, privilege_name, &privileges.Privileges[0].Luid);
+  LookupPrivilegeValueW(nullptr, Widen(privilege_name).c_str(), &privileges.Privileges[0].Luid);
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
   DWORD returned = 0;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 #include "mainwindow/main_form_win32.h"
 
@@ -57,9 +58,9 @@ class NoShell : public ShellOpener {
 
 void Pump() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 }
 
@@ -149,8 +150,8 @@ void CaptionDoubleClick(TFormNetscry& form) {
   const Point at = Center(caption->ObjectRect);
   // The second click of the pair (the first would start the platform's move loop, which waits
   // for a real button).
-  SendMessageA(form.Handle(), WM_NCLBUTTONDBLCLK, HTCAPTION, ScreenAt(form.Handle(), at));
-  SendMessageA(form.Handle(), WM_LBUTTONUP, 0, ClientAt(form.Handle(), at));
+  SendMessageW(form.Handle(), WM_NCLBUTTONDBLCLK, HTCAPTION, ScreenAt(form.Handle(), at));
+  SendMessageW(form.Handle(), WM_LBUTTONUP, 0, ClientAt(form.Handle(), at));
   Pump();
 }
 
@@ -166,13 +167,13 @@ void HoverClose(TFormNetscry& form) {
   GetWindowRect(h, &w);
   const Point on = Center(close);
   SetCursorPos(w.left + on.x, w.top + on.y);
-  SendMessageA(h, WM_NCHITTEST, 0, ScreenAt(h, on));
-  SendMessageA(h, WM_NCMOUSEMOVE, HTOBJECT, ScreenAt(h, on));
-  SendMessageA(h, WM_TIMER, TskSkinForm::kHoverTimerId, 0);
-  for (int t = 0; t < 6; ++t) SendMessageA(h, WM_TIMER, TskSkinForm::kMorphTimerId, 0);
+  SendMessageW(h, WM_NCHITTEST, 0, ScreenAt(h, on));
+  SendMessageW(h, WM_NCMOUSEMOVE, HTOBJECT, ScreenAt(h, on));
+  SendMessageW(h, WM_TIMER, TskSkinForm::kHoverTimerId, 0);
+  for (int t = 0; t < 6; ++t) SendMessageW(h, WM_TIMER, TskSkinForm::kMorphTimerId, 0);
   SetCursorPos(w.left + 200, w.top + 200);
-  SendMessageA(h, WM_TIMER, TskSkinForm::kHoverTimerId, 0);
-  for (int t = 0; t < 6; ++t) SendMessageA(h, WM_TIMER, TskSkinForm::kMorphTimerId, 0);
+  SendMessageW(h, WM_TIMER, TskSkinForm::kHoverTimerId, 0);
+  for (int t = 0; t < 6; ++t) SendMessageW(h, WM_TIMER, TskSkinForm::kMorphTimerId, 0);
   Pump();
 }
 
@@ -183,10 +184,10 @@ int main(int argc, char** argv) {
   const int every = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
   forms::Application::Instance().SetTitle("Netscry");
 
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  const std::string dir = std::string(temp) + "netscry-endurance\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, temp);
+  const std::string dir = NarrowField(temp, MAX_PATH) + "netscry-endurance\\";
+  CreateDirectoryW(Widen(dir).c_str(), nullptr);
 
   ChangingSnapshot snapshot;
   NoShell shell;

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "base/wide_text_win32.h"
+
 namespace netscry {
 
 TImageListEx::TImageListEx(int size) : size_(size) {
@@ -15,8 +17,9 @@ TImageListEx::~TImageListEx() {
 int TImageListEx::IndexOfFile(const char* path) {
   // With USEFILEATTRIBUTES the shell answers from the name alone, as if an ordinary file of that
   // name existed, so the lookup stays cheap enough to run on every paint.
-  SHFILEINFOA info{};
-  const DWORD_PTR found = SHGetFileInfoA(path, FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+  const std::wstring wide = Widen(path ? path : "");
+  SHFILEINFOW info{};
+  const DWORD_PTR found = SHGetFileInfoW(wide.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
                                          SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_SMALLICON);
   return IndexOfSystemIcon(found ? info.iIcon : -1);
 }
@@ -25,9 +28,9 @@ int TImageListEx::IndexOfSystemIcon(int system_index) { return map_.IndexOfSyste
 
 void TImageListEx::NeedSystemList() {
   if (FSystemList) return;
-  SHFILEINFOA info{};
+  SHFILEINFOW info{};
   const UINT size_flag = size_ == 16 ? SHGFI_SMALLICON : SHGFI_LARGEICON;
-  FSystemList = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("", 0, &info, sizeof info, SHGFI_SYSICONINDEX | size_flag));
+  FSystemList = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"", 0, &info, sizeof info, SHGFI_SYSICONINDEX | size_flag));
 }
 
 int TImageListEx::AppendSystemIcon(int s) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/ansi_text.h"
+#include "base/utf_text.h"
 #include "controls/hot_button/hot_colors.h"
 
 namespace netscry {
@@ -159,7 +159,7 @@ bool IsBlank(char c) { return c == ' '; }
 
 // The longest prefix of word (in whole characters, at least one) that fits in width.
 std::size_t FittingPrefix(Canvas& canvas, std::string_view word, int width) {
-  const std::vector<std::size_t> starts = AnsiCharStarts(word);
+  const std::vector<std::size_t> starts = Utf8CharStarts(word);
   std::size_t best = starts.size() > 1 ? starts[1] : word.size();
   for (std::size_t i = 2; i < starts.size(); ++i) {
     if (canvas.TextWidth(word.substr(0, starts[i])) > width) break;

@@ -7,6 +7,7 @@
 
 #include "base/dib_win32.h"
 #include "base/dyn_calls_win32.h"
+#include "base/wide_text_win32.h"
 
 namespace netscry {
 namespace {
@@ -239,7 +240,7 @@ HotButtonGlyph HotButtonGlyphFromBitmap(HBITMAP bitmap, int num_glyphs) {
   HotButtonGlyph glyph;
   glyph.num_glyphs = num_glyphs;
   BITMAP info{};
-  if (!bitmap || GetObjectA(bitmap, sizeof info, &info) != sizeof info) return glyph;
+  if (!bitmap || GetObjectW(bitmap, sizeof info, &info) != sizeof info) return glyph;
   const int w = info.bmWidth, h = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
   // A glyph is a small picture; anything else is not one.
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return glyph;
@@ -255,14 +256,14 @@ HotButtonGlyph HotButtonGlyphFromBitmap(HBITMAP bitmap, int num_glyphs) {
 }
 
 HotButtonGlyph LoadHotButtonGlyphResource(HINSTANCE instance, const char* name, int num_glyphs) {
-  HANDLE image = LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  HANDLE image = LoadImageW(instance, Widen(name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
   HotButtonGlyph glyph = HotButtonGlyphFromBitmap(static_cast<HBITMAP>(image), num_glyphs);
   if (image) DeleteObject(image);
   return glyph;
 }
 
 HotButtonGlyph LoadHotButtonGlyphFile(const std::string& path, int num_glyphs) {
-  HANDLE image = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+  HANDLE image = LoadImageW(nullptr, Widen(path).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
   HotButtonGlyph glyph = HotButtonGlyphFromBitmap(static_cast<HBITMAP>(image), num_glyphs);
   if (image) DeleteObject(image);
   return glyph;

@@ -8,7 +8,7 @@
 //   p.caption = "刷新";
 //   p.bounds = {553, 1, 633, 27};
 //   p.color = 15791348; p.highlight_color = 16026986; p.hot_track_color = 3983359;
-//   p.glyph = LoadHotButtonGlyphResource(GetModuleHandleA(nullptr), "BTNREFRESH");
+//  p.glyph = LoadHotButtonGlyphResource(GetModuleHandleW(nullptr), "BTNREFRESH");
 //   b.OnClick = [&] { BTNRefreshClick(); };
 //   b.Create(panel, p);
 #include <windows.h>

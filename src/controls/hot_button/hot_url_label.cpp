@@ -1,7 +1,7 @@
 #include "controls/hot_button/hot_url_label.h"
 
 
-#include "base/ansi_text.h"
+#include "base/utf_text.h"
 
 namespace netscry {
 
@@ -50,11 +50,10 @@ std::string TrimBlanks(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string FileExtensionOf(std::string_view path, const LeadBytes& lead) {
+std::string FileExtensionOf(std::string_view path) {
   std::size_t dot = std::string_view::npos;
-  for (std::size_t i = 0; i < path.size(); i += AnsiCharLength(path, i, lead)) {
+  for (std::size_t i = 0; i < path.size(); i += Utf8CharLength(path, i)) {
     const char c = path[i];
-    if (AnsiCharLength(path, i, lead) != 1) continue;
     if (c == '\\' || c == '/' || c == ':') {
       dot = std::string_view::npos;
     } else if (c == '.') {

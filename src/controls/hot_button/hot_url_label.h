@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/ansi_text.h"
 #include "base/color.h"
 #include "base/geometry.h"
 
@@ -68,8 +67,8 @@ class HotUrlLabelModel {
 // Blanks and control characters at both ends removed.
 std::string TrimBlanks(std::string_view s);
 // The extension of a file name or address: from its last '.' after the last '\', '/' or ':',
-// whole characters of the code page only (a trail byte is never taken for a separator).
-std::string FileExtensionOf(std::string_view path, const LeadBytes& lead = SystemLeadBytes());
+// walked by whole characters (UTF-8).
+std::string FileExtensionOf(std::string_view path);
 
 // A press that becomes a click when released inside.
 class LinkPressTracker {

@@ -2,36 +2,38 @@
 
 #include <vector>
 
+#include "base/wide_text_win32.h"
+
 namespace netscry {
 
 bool ShellUrlOpener::Open(const std::string& target) {
-  SHELLEXECUTEINFOA info{};
+  const std::wstring file = Widen(target);
+  SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = kOpenMask;
   info.hwnd = owner_;
-  info.lpVerb = "Open";
-  info.lpFile = target.c_str();
+  info.lpVerb = L"Open";
+  info.lpFile = file.c_str();
   info.nShow = SW_SHOWNORMAL;
-  const BOOL ok = execute_ ? execute_(&info) : ShellExecuteExA(&info);
+  const BOOL ok = execute_ ? execute_(&info) : ShellExecuteExW(&info);
   // The handle was asked for, so it is ours to close, success or not.
   if (info.hProcess) CloseHandle(info.hProcess);
   return ok != FALSE;
 }
 
 void ShellUrlOpener::Run(const std::string& command_line) {
-  char system_dir[MAX_PATH] = {};
-  const UINT n = GetSystemDirectoryA(system_dir, MAX_PATH);
+  wchar_t system_dir[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryW(system_dir, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return;
-  const SystemProgramCommand command = CommandFromSystemDir(std::string_view(system_dir, n), command_line);
+  const SystemProgramCommand command = CommandFromSystemDir(Narrow(std::wstring_view(system_dir, n)), command_line);
   if (command.application.empty()) return;
-  std::vector<char> cmd(command.command_line.begin(), command.command_line.end());
-  cmd.push_back('\0');
-  STARTUPINFOA si{};
+  std::wstring cmd = Widen(command.command_line);  // CreateProcessW may write into it
+  STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESHOWWINDOW;
   si.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(command.application.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+  if (!CreateProcessW(Widen(command.application).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
 }

@@ -21,13 +21,13 @@
 
 namespace netscry {
 
-// The shell as the label uses it. Open runs ShellExecuteExA with the verb "Open", show state
+// The shell as the label uses it. Open runs ShellExecuteExW with the verb "Open", show state
 // normal and the mask of no error interface, waiting for DDE and returning the process handle,
 // which it closes at once; Run starts a command line whose program is in the system directory
 // (CommandFromSystemDir) and closes the handles it gets.
 class ShellUrlOpener : public UrlOpener {
  public:
-  using ExecuteFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
+  using ExecuteFn = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
   static constexpr ULONG kOpenMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_NOCLOSEPROCESS;  // 1344
 
   explicit ShellUrlOpener(HWND owner = nullptr, ExecuteFn execute = nullptr) : owner_(owner), execute_(execute) {}
@@ -36,7 +36,7 @@ class ShellUrlOpener : public UrlOpener {
 
  private:
   HWND owner_;
-  ExecuteFn execute_;  // null: the system's ShellExecuteExA
+  ExecuteFn execute_;  // null: the system's ShellExecuteExW
 };
 
 struct HotURLLabelParams {

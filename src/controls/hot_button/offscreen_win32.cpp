@@ -32,7 +32,7 @@ void OffscreenSurface::CopyParentBackground(HWND child) {
   const int saved = SaveDC(dc);
   SetViewportOrgEx(dc, -at.x, -at.y, nullptr);
   IntersectClipRect(dc, at.x, at.y, at.x + dib_->Width(), at.y + dib_->Height());
-  SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   RestoreDC(dc, saved);
 }
 

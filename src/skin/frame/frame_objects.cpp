@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/ansi_text.h"
+#include "base/utf_text.h"
 #include "skin/frame/frame_geometry.h"
 #include "skin/frame/frame_strips.h"
 #include "skin/frame/skin_frame.h"
@@ -351,8 +351,8 @@ Rect TskSkinCaptionObject::TextBand() const {
 
 std::string TskSkinCaptionObject::FitText(Canvas& canvas, const std::string& text, int band_width) {
   if (canvas.TextWidth(text) <= band_width) return text;
-  // Whole characters are dropped from the end, never half of a double-byte one.
-  const std::vector<std::size_t> starts = AnsiCharStarts(text);
+  // Whole characters are dropped from the end, never part of one.
+  const std::vector<std::size_t> starts = Utf8CharStarts(text);
   std::size_t keep = starts.size() - 1;  // characters kept
   while (keep > 0 && canvas.TextWidth(text.substr(0, starts[keep]) + "...") > band_width) --keep;
   return text.substr(0, starts[keep]) + "...";

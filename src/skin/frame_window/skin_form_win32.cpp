@@ -43,7 +43,7 @@ SkinFormsRegistry& Registry() {
 
 // Posted to the form's own window after a skin change began.
 UINT ReapplyMessage() {
-  static const UINT message = RegisterWindowMessageA("NetscrySkinFormReapply");
+  static const UINT message = RegisterWindowMessageW(L"NetscrySkinFormReapply");
   return message;
 }
 
@@ -135,11 +135,11 @@ void TskSkinForm::Attach() {
   RECT client{}, window{};
   GetClientRect(h, &client);
   GetWindowRect(h, &window);
-  LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
   // No caption and no border icons of the platform's: the frame draws its own.
   style &= ~LONG_PTR(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
   if (!frame_.Sizeable) style &= ~LONG_PTR(WS_THICKFRAME);
-  SetWindowLongPtrA(h, GWL_STYLE, style);
+  SetWindowLongPtrW(h, GWL_STYLE, style);
   form_.SetMessageFilter(this);
   attached_ = true;
   nc_active_ = GetActiveWindow() == h;
@@ -188,7 +188,7 @@ void TskSkinForm::SetSkinData(TskSkinData* data) {
 void TskSkinForm::HandleSkinNotification(std::uint32_t message, std::int32_t param) {
   HWND h = Hwnd();
   if (attached_ && h != nullptr) {
-    SendMessageA(h, message, WPARAM(param), 0);
+    SendMessageW(h, message, WPARAM(param), 0);
     return;
   }
   // Without a window the engine alone follows the skin.
@@ -380,10 +380,10 @@ const Bitmap32* TskSkinForm::SmallIcon(std::optional<Color>* transparent) {
   HWND h = Hwnd();
   if (h == nullptr) return nullptr;
   // The form's icon, else the application's (the class icon), else the platform's default.
-  auto icon = reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_SMALL, 0));
-  if (icon == nullptr) icon = reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0));
-  if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrA(h, GCLP_HICONSM));
-  if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrA(h, GCLP_HICON));
+  auto icon = reinterpret_cast<HICON>(SendMessageW(h, WM_GETICON, ICON_SMALL, 0));
+  if (icon == nullptr) icon = reinterpret_cast<HICON>(SendMessageW(h, WM_GETICON, ICON_BIG, 0));
+  if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrW(h, GCLP_HICONSM));
+  if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrW(h, GCLP_HICON));
   if (icon == nullptr) icon = LoadIcon(nullptr, IDI_APPLICATION);
   if (icon == nullptr) return nullptr;
   if (icon != icon_handle_ || icon_.IsEmpty()) {
@@ -448,7 +448,7 @@ void TskSkinForm::SetCapture(bool captured) {
 void TskSkinForm::CloseForm() {
   // Posted: the form's close path (its close query included) runs once the mouse message that
   // asked for it is over, so a form that goes away does not pull the frame from under it.
-  if (Hwnd() != nullptr) PostMessageA(Hwnd(), WM_CLOSE, 0, 0);
+  if (Hwnd() != nullptr) PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
 }
 
 void TskSkinForm::MinimizeApplication() {
@@ -489,14 +489,14 @@ MonitorInfo TskSkinForm::Monitor() {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   HMONITOR monitor = MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST);
-  if (monitor != nullptr && GetMonitorInfoA(monitor, &info)) {
+  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
     out.monitor = FromRECT(info.rcMonitor);
     out.work_area = FromRECT(info.rcWork);
     out.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
     return out;
   }
   RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   out.work_area = FromRECT(work);
   out.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   out.primary = true;
@@ -712,7 +712,7 @@ LRESULT TskSkinForm::OnEnterSizeMove(WPARAM wp, LPARAM lp) {
   frame_.EnterSizeMove();
   size_move_started_ = true;
   BOOL full = FALSE;
-  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+  SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
   full_drag_ = full != FALSE;
   return form_.CallOwnProc(WM_ENTERSIZEMOVE, wp, lp);
 }
@@ -806,7 +806,7 @@ LRESULT TskSkinForm::OnSkinChanging() {
   // A load that fails sends nothing more: once it is over, whatever the data holds then
   // (nothing: the plain frame) is applied, so the window is never left half skinned.
   reapply_pending_ = true;
-  PostMessageA(Hwnd(), ReapplyMessage(), 0, 0);
+  PostMessageW(Hwnd(), ReapplyMessage(), 0, 0);
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/wide_text.h"
+
 namespace netscry::testing {
 
 struct CaughtBox {
@@ -67,11 +69,7 @@ class MessageBoxCatcher {
     if (current_) current_->Caught(box);
   }
 
-  static std::string TextOf(HWND h) {
-    char buf[2048] = {};
-    if (h) GetWindowTextA(h, buf, sizeof(buf));
-    return buf;
-  }
+  static std::string TextOf(HWND h) { return WindowTextUtf8(h); }
 
   void Caught(HWND box) {
     char cls[64] = {};

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/wide_text.h"
+
 namespace netscry::testing {
 
 // Each tick of a thread timer runs the current step; a step returns true when it is done and the
@@ -89,11 +91,7 @@ class BoxWatcher {
   const std::vector<SeenBox>& Boxes() const { return boxes_; }
 
  private:
-  static std::string TextOf(HWND h) {
-    char buf[2048] = {};
-    if (h) GetWindowTextA(h, buf, sizeof(buf));
-    return buf;
-  }
+  static std::string TextOf(HWND h) { return WindowTextUtf8(h); }
 
   static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
     if (code == HCBT_ACTIVATE && current_) current_->Seen(reinterpret_cast<HWND>(wp));

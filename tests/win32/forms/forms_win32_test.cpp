@@ -11,6 +11,7 @@
 
 #include "base/dib_win32.h"
 #include "common/message_box_catcher.h"
+#include "common/wide_text.h"
 #include "common/win32_test_util.h"
 #include "forms/application_win32.h"
 #include "forms/controls_win32.h"
@@ -397,9 +398,7 @@ TEST(Menus, ItemsSeparatorsEnabledStateAndCommands) {
   menu.AddSeparator();
   MenuItem& end = menu.Add("结束进程(&E)", [&] { ran.push_back("end"); });
   ASSERT_EQ(GetMenuItemCount(menu.Handle()), 3);
-  char text[64] = {};
-  GetMenuStringA(menu.Handle(), 2, text, sizeof(text), MF_BYPOSITION);
-  EXPECT_STREQ(text, "结束进程(&E)");
+  EXPECT_EQ(testing::MenuTextUtf8(menu.Handle(), 2), "结束进程(&E)");
   EXPECT_TRUE(menu.Item(1).IsSeparator());
   EXPECT_NE(info.Command(), end.Command());
   EXPECT_GT(info.Command(), UINT(IDCONTINUE)) << "never one of the dialog manager's identifiers";

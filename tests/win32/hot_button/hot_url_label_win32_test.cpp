@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text_win32.h"
 #include "panel_fixture.h"
 
 namespace netscry {
@@ -118,22 +119,22 @@ TEST_F(HotURLLabelTest, BlinkingAlternatesTheColourOnItsTimer) {
 }
 
 // The shell stand-ins: they record what they were asked and hand back a real handle.
-SHELLEXECUTEINFOA g_seen{};
+SHELLEXECUTEINFOW g_seen{};
 std::string g_seen_file, g_seen_verb;
 HANDLE g_handed = nullptr;
 BOOL g_result = TRUE;
 
-BOOL WINAPI FakeExecute(SHELLEXECUTEINFOA* info) {
+BOOL WINAPI FakeExecute(SHELLEXECUTEINFOW* info) {
   g_seen = *info;
-  g_seen_file = info->lpFile ? info->lpFile : "";
-  g_seen_verb = info->lpVerb ? info->lpVerb : "";
+  g_seen_file = Narrow(info->lpFile);
+  g_seen_verb = Narrow(info->lpVerb);
   g_handed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   info->hProcess = g_handed;
   return g_result;
 }
 
-BOOL WINAPI RealExecuteRecording(SHELLEXECUTEINFOA* info) {
-  const BOOL ok = ShellExecuteExA(info);
+BOOL WINAPI RealExecuteRecording(SHELLEXECUTEINFOW* info) {
+  const BOOL ok = ShellExecuteExW(info);
   g_handed = info->hProcess;
   if (g_handed) {
     // Keep our own reference so the process can be waited for after the opener closed its handle.
@@ -154,7 +155,7 @@ TEST(ShellUrlOpener, AsksTheShellToOpenItAndClosesTheProcessHandle) {
     g_result = result;
     ShellUrlOpener opener(nullptr, &FakeExecute);
     EXPECT_EQ(opener.Open("mailto:someone@example.org"), result != FALSE);
-    EXPECT_EQ(g_seen.cbSize, sizeof(SHELLEXECUTEINFOA));
+    EXPECT_EQ(g_seen.cbSize, sizeof(SHELLEXECUTEINFOW));
     EXPECT_EQ(g_seen.fMask, 1344u);
     EXPECT_EQ(g_seen_verb, "Open");
     EXPECT_EQ(g_seen_file, "mailto:someone@example.org");

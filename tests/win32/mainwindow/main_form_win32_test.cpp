@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/message_box_catcher.h"
+#include "common/wide_text.h"
 #include "common/win32_test_util.h"
 #include "main_form_fixture.h"
 #include "base/dib_win32.h"
@@ -264,9 +265,7 @@ TEST_F(MainFormTest, ColumnsAndRowMenuAsCreated) {
   ASSERT_EQ(GetMenuItemCount(f.PmTree.Handle()), 7);
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(f.PmTree.Item(i).Caption(), captions[std::size_t(i)]);
-    char text[64] = {};
-    GetMenuStringA(f.PmTree.Handle(), UINT(i), text, sizeof(text), MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), captions[std::size_t(i)] == "-" ? "" : captions[std::size_t(i)]);
+    EXPECT_EQ(testing::MenuTextUtf8(f.PmTree.Handle(), UINT(i)), captions[std::size_t(i)] == "-" ? "" : captions[std::size_t(i)]);
     if (f.PmTree.Item(i).IsSeparator()) continue;
     EXPECT_EQ(GetMenuState(f.PmTree.Handle(), UINT(i), MF_BYPOSITION) & MF_GRAYED, 0u) << i;
     EXPECT_TRUE(f.PmTree.Item(i).Enabled());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/wide_text.h"
 #include "program_process.h"
 
 namespace {
@@ -28,11 +29,7 @@ bool WaitGone(HWND h) {
   return !IsWindow(h);
 }
 
-std::string TextOf(HWND h) {
-  char buf[512] = {};
-  if (h) GetWindowTextA(h, buf, sizeof(buf));
-  return buf;
-}
+std::string TextOf(HWND h) { return netscry::testing::WindowTextUtf8(h); }
 
 // True when window a lies above window b in the order of top-level windows.
 bool Above(HWND a, HWND b) {

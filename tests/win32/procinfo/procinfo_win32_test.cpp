@@ -325,14 +325,14 @@ TEST_F(ProcInfoTest, HiddenEndProcessButtonEndsTheLabelsProcessOrSaysItCannot) {
 }
 
 TEST_F(ProcInfoTest, PropertiesRequestIsTheStructureOfItsOwnSize) {
-  const SHELLEXECUTEINFOA info = PropertiesRequest("C:\\x.exe");
-  EXPECT_EQ(info.cbSize, sizeof(SHELLEXECUTEINFOA));
+  const SHELLEXECUTEINFOW info = PropertiesRequest(L"C:\\x.exe");
+  EXPECT_EQ(info.cbSize, sizeof(SHELLEXECUTEINFOW));
 #if !defined(_WIN64)
   EXPECT_EQ(info.cbSize, 60u);
 #endif
   EXPECT_EQ(info.fMask, ULONG(SEE_MASK_INVOKEIDLIST));
-  EXPECT_STREQ(info.lpVerb, "properties");
-  EXPECT_STREQ(info.lpFile, "C:\\x.exe");
+  EXPECT_STREQ(info.lpVerb, L"properties");
+  EXPECT_STREQ(info.lpFile, L"C:\\x.exe");
   EXPECT_EQ(info.hwnd, nullptr);
   EXPECT_EQ(info.lpParameters, nullptr);
   EXPECT_EQ(info.lpDirectory, nullptr);

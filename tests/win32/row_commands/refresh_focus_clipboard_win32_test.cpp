@@ -137,13 +137,6 @@ TEST_F(RowCommandsTest, ARefreshInsideTheQuestionLeavesItTheKeys) {
   EXPECT_TRUE(processes.ended.empty());
 }
 
-std::wstring FromSystemCodePage(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring wide(std::size_t(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), n);
-  return wide;
-}
-
 // Puts a private format alone on the clipboard, standing for what the user had copied.
 UINT PutUsersOwnData() {
   const UINT format = RegisterClipboardFormatA("NetscryUsersData");
@@ -155,19 +148,19 @@ UINT PutUsersOwnData() {
   return format;
 }
 
-TEST(Clipboard, UnicodeTextIsPlacedFromTheSystemCodePageWhateverTheInputLanguage) {
+TEST(Clipboard, UnicodeTextIsLosslessAndAnsiTextIsInTheSystemCodePageWhateverTheInputLanguage) {
   // An input language whose code page is not the system's: text offered only as code-page text
-  // is then turned into Unicode with the input language's code page.
+  // would be turned into Unicode with the input language's code page.
   HKL before = GetKeyboardLayout(0);
-  LoadKeyboardLayoutA("00000409", KLF_ACTIVATE);
-  const std::string text = "\xCD\xF8\xD2\xB3 a,b\r\n";  // 网页 in code page 936
+  LoadKeyboardLayoutW(L"00000409", KLF_ACTIVATE);
+  const std::string text = "网页 a,b ไทย\r\n";  // Thai is in no Chinese or Western code page
   PutClipboardText(nullptr, text);
   ActivateKeyboardLayout(before, 0);
-  EXPECT_EQ(ClipboardText(), text);
   const std::wstring wide = ClipboardUnicodeText();
-  EXPECT_TRUE(wide == FromSystemCodePage(text)) << "CF_UNICODETEXT differs from the text in the system code page";
+  EXPECT_TRUE(wide == L"网页 a,b ไทย\r\n") << "CF_UNICODETEXT is not the text: " << Narrow(wide);
+  EXPECT_EQ(ClipboardText(), ToSystemCodePage(text));
   if (GetACP() == 936) {
-    EXPECT_TRUE(wide == L"网页 a,b\r\n");
+    EXPECT_EQ(ClipboardText(), "\xCD\xF8\xD2\xB3 a,b ???\r\n");  // what earlier versions placed for 网页
   }
 
   // Both formats were placed, not only offered: they come first in the clipboard's order.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text_win32.h"
 #include "connlist/columns.h"
 #include "forms/application_win32.h"
 #include "mainwindow/main_form_win32.h"
@@ -194,7 +195,7 @@ TEST_F(RowCommandsTest, ThirtyTwoBitSystemDirectoryOfSixtyFourBitWindowsAsksToo)
 TEST_F(RowCommandsTest, CopyFromTheRealMenuGivesTextAndUnicodeText) {
   FakeSnapshot snapshot;
   File_Rec r = MakeRow(5, "10.0.0.1", "1000", "10.0.0.2", "80", "100", "a.exe", "C:\\a.exe");
-  r.FileDesc = "\xCD\xF8\xD2\xB3";  // 网页 in code page 936
+  r.FileDesc = "网页";
   r.Company = "ACME";
   snapshot.tcp = {r};
   RecordingProcesses processes;  // a wrong item must end nothing real
@@ -237,7 +238,7 @@ TEST_F(RowCommandsTest, CopyFromTheRealMenuGivesTextAndUnicodeText) {
   }
   CloseClipboard();
 
-  EXPECT_EQ(text, ClipboardBlock(*List().ReadRowRecordAs<TMyRec>(List().FirstNode())));
+  EXPECT_EQ(text, ToSystemCodePage(ClipboardBlock(*List().ReadRowRecordAs<TMyRec>(List().FirstNode()))));
   const std::wstring separator(23, L'\x2015');
   const std::wstring expected = separator + L"\r\n" +
                                 L"程序名称:a.exe\r\n"
