@@ -6,7 +6,6 @@ export NETSCRY_WINE_CODEPAGE=1252
 source "$(dirname "$0")/lib.sh"
 
 [[ $(probe codepage) == "acp 1252" ]] || fail "not running under code page 1252: $(probe codepage)"
-start_helper
 start_app
 if ! dump_window "$MAIN_TITLE" 60 >/dev/null; then
   probe list >"$OUT/windows.txt"
@@ -16,7 +15,9 @@ for text in "当前有" "个程序已连接或尝试连接网络，共建立" "�
   "始终保持在其他窗口前端" "显示IPv6连接" "刷新" "结束进程" "帮助" "更新" "主页"; do
   [[ -n $(control_field "$text" 1) ]] || fail "no control shows \"$text\""
 done
-# The first read, which lists the helper started before the program, arrives from a worker thread.
+start_helper
+click_control "刷新"
+# The read runs on a worker thread; its rows arrive when it is done.
 for ((i = 0; i < 60; i++)); do
   read -r programs connections < <(counters)
   [[ $programs =~ ^[0-9]+$ ]] && ((programs >= 1)) && break
