@@ -70,6 +70,31 @@ function(netscry_win32_test name)
   endif()
 endfunction()
 
+# Registers the cases of a Wine test program (those matching FILTER, a GoogleTest filter; all when
+# none is given) a second time, run under an English locale whose ANSI code page is 1252 (ctest
+# names end in _cp1252, label wine): texts must reach the screen, the clipboard and the shell
+# intact on a system whose code page is not the interface's.
+function(netscry_win32_test_cp1252 name)
+  cmake_parse_arguments(ARG "SERIAL" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT NETSCRY_WINDOWS)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(extra)
+  set(extra_filter)
+  if(ARG_SERIAL)
+    list(APPEND extra RUN_SERIAL TRUE)
+  endif()
+  if(ARG_FILTER)
+    list(APPEND extra_filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${name} ${extra_filter}
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_SUFFIX _cp1252
+    PROPERTIES LABELS wine TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT NETSCRY_WINE_CODEPAGE=1252 ${extra})
+endfunction()
+
 # Adds every immediate subfolder of dir that has a CMakeLists.txt.
 function(netscry_add_subdirectories dir)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${NETSCRY_SOURCE_DIR}/${dir} ${NETSCRY_SOURCE_DIR}/${dir}/*)

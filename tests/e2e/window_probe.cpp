@@ -20,6 +20,8 @@
 //       press), or "no repaint within 5000 ms" and exit 1
 //   window_probe repaint <title> [seconds] has that window and its children painted whole again
 //       (what the screen would show if nothing were left stale); exit 1 when it did not appear
+//   window_probe codepage                 "acp <n>": the ANSI code page the probe (and so any
+//       program started in the same environment) runs with
 #include <windows.h>
 
 #include <algorithm>
@@ -296,6 +298,10 @@ int wmain(int argc, wchar_t** argv) {
       GetWindowThreadProcessId(hwnd, &pid);
       std::printf("window %lu %s\n", pid, Utf8(TextOf(hwnd)).c_str());
     }
+    return 0;
+  }
+  if (command == L"codepage") {
+    std::printf("acp %u\n", GetACP());
     return 0;
   }
   if (command == L"click-repaint") {
