@@ -49,8 +49,11 @@ bool RowFilter::Contains(std::string_view text, std::string_view term) const {
     }
     return false;
   }
-  // By characters: a match starts at a character and covers whole characters of both.
-  for (std::size_t i = 0; i + m <= n; i += AnsiCharLength(text, i, lead_)) {
+  // By characters: a match starts at a character and covers whole characters of both. The
+  // first byte, compared as the start of a character, rules out most places cheaply.
+  for (std::size_t i = 0, length = 1; i + m <= n; i += length) {
+    length = lead_.IsLead(t[i]) && i + 1 < n ? 2 : 1;
+    if ((length == 1 ? FoldByte(t[i]) : t[i]) != p[0]) continue;
     std::size_t a = i, b = 0;
     while (b < m && a < n) {
       const std::size_t la = AnsiCharLength(text, a, lead_), lb = AnsiCharLength(term, b, lead_);
