@@ -37,6 +37,7 @@ enum class DynLibrary { Kernel32, Psapi, Iphlpapi, Uxtheme, Dwmapi };
   X(Iphlpapi, AllocateAndGetUdpExTableFromStack, DWORD, (PVOID*, BOOL, HANDLE, DWORD, DWORD)) \
   X(Iphlpapi, GetExtendedTcpTable, DWORD, (PVOID, PDWORD, BOOL, ULONG, int, ULONG))           \
   X(Iphlpapi, GetExtendedUdpTable, DWORD, (PVOID, PDWORD, BOOL, ULONG, int, ULONG))           \
+  X(Iphlpapi, SetTcpEntry, DWORD, (PVOID))                                                    \
   X(Uxtheme, OpenThemeData, HTHEME, (HWND, LPCWSTR))                                          \
   X(Uxtheme, CloseThemeData, HRESULT, (HTHEME))                                               \
   X(Uxtheme, DrawThemeBackground, HRESULT, (HTHEME, HDC, int, int, const RECT*, const RECT*)) \

@@ -14,6 +14,7 @@
 #include "connlist/row_record.h"
 #include "forms/application_win32.h"
 #include "forms/resources_win32.h"
+#include "mainwindow/close_connection_win32.h"
 #include "mainwindow/main_buttons_win32.h"
 #include "mainwindow/main_paths.h"
 #include "mainwindow/profile_file_win32.h"
@@ -45,6 +46,8 @@ MainWindowDeps WithPlatformDefaults(MainWindowDeps deps) {
   static PlatformShell shell;
   if (!deps.shell) deps.shell = &shell;
   if (!deps.processes) deps.processes = &PlatformProcesses();
+  static Win32TcpConnectionTable tcp_table;
+  if (!deps.tcp_table) deps.tcp_table = &tcp_table;
   return deps;
 }
 
@@ -221,14 +224,17 @@ void TFormNetscry::CreateComponents() {
     previous = h;
   }
 
-  std::function<void()> handlers[] = {[this] { NProcInfoClick(); }, nullptr, [this] { NEndProcClick(); }, nullptr,
-                                      [this] { NCopyClick(); },     [this] { NLocateClick(); },
-                                      [this] { NPropertyClick(); }};
-  forms::MenuItem** items[] = {&NProcInfo, &N1, &NEndProc, &N3, &NCopy, &NLocate, &NProperty};
+  std::function<void()> handlers[] = {[this] { NProcInfoClick(); }, nullptr, [this] { NEndProcClick(); },
+                                      [this] { NCloseConnClick(); }, nullptr, [this] { NCopyClick(); },
+                                      [this] { NLocateClick(); },    [this] { NPropertyClick(); }};
+  forms::MenuItem** items[] = {&NProcInfo, &N1, &NEndProc, &NCloseConn, &N3, &NCopy, &NLocate, &NProperty};
+  static_assert(std::size(items) == kRowMenu.size());
   for (std::size_t i = 0; i < kRowMenu.size(); ++i) {
     const std::string caption = kRowMenu[i];
     *items[i] = caption == "-" ? &PmTree.AddSeparator() : &PmTree.Add(caption, handlers[i]);
   }
+  // It acts only on the row the menu was prepared for, so it waits for that.
+  NCloseConn->SetEnabled(false);
 
   Timer1.OnTimer = [this] { Timer1Timer(); };
 }
@@ -522,5 +528,6 @@ void TFormNetscry::NEndProcClick() { RunRowCommand(*this, RowCommand::kEndProc, 
 void TFormNetscry::NCopyClick() { RunRowCommand(*this, RowCommand::kCopy, *deps_.processes); }
 void TFormNetscry::NLocateClick() { RunRowCommand(*this, RowCommand::kLocate, *deps_.processes); }
 void TFormNetscry::NPropertyClick() { RunRowCommand(*this, RowCommand::kProperty, *deps_.processes); }
+void TFormNetscry::NCloseConnClick() { RunCloseConnection(*this, *deps_.tcp_table); }
 
 }  // namespace netscry

@@ -19,6 +19,7 @@
 #include "forms/controls_win32.h"
 #include "forms/menu_win32.h"
 #include "forms/timer_win32.h"
+#include "mainwindow/close_connection.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/refresh_gate.h"
 #include "mainwindow/settings.h"
@@ -48,6 +49,8 @@ struct MainWindowDeps {
   // Ending processes, revealing files and property sheets for the row commands; null: the
   // platform's (filled in when the window is made).
   ProcessActions* processes = nullptr;
+  // The IPv4 TCP table and its close call for "关闭连接"; null: the platform's.
+  TcpConnectionTable* tcp_table = nullptr;
 };
 
 class TFormNetscry : public forms::Form {
@@ -71,8 +74,8 @@ class TFormNetscry : public forms::Form {
   forms::Label Label6;
   THotURLLabel URLLabel1;
   forms::PopupMenu PmTree;
-  forms::MenuItem *NProcInfo = nullptr, *N1 = nullptr, *NEndProc = nullptr, *N3 = nullptr, *NCopy = nullptr,
-                  *NLocate = nullptr, *NProperty = nullptr;
+  forms::MenuItem *NProcInfo = nullptr, *N1 = nullptr, *NEndProc = nullptr, *NCloseConn = nullptr, *N3 = nullptr,
+                  *NCopy = nullptr, *NLocate = nullptr, *NProperty = nullptr;
   forms::PopupMenu PopupMenu1;
   forms::WindowTimer Timer1{kRefreshInterval, false};
   TskCompressedStoredSkin skCompressedStoredSkin1;
@@ -142,6 +145,8 @@ class TFormNetscry : public forms::Form {
   void NCopyClick();
   void NLocateClick();
   void NPropertyClick();
+  // Closes the connection of the row the menu was prepared for.
+  void NCloseConnClick();
 
   // The settings file's full path.
   std::string SettingsPath() const { return FAppPath + kSettingsFileName; }

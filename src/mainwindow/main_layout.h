@@ -88,8 +88,8 @@ inline constexpr const char* kEmailLabelCaption = "Email:";
 inline constexpr BoundsLayout kUrlLabelBounds{984, 7, 119, 13};
 
 // The row menu: captions in order; "-" is a separator.
-inline constexpr std::array<const char*, 7> kRowMenu{
-    {"进程信息", "-", "结束进程(&E)", "-", "拷贝到剪贴板", "定位文件", "属性(&R)"}};
+inline constexpr std::array<const char*, 8> kRowMenu{
+    {"进程信息", "-", "结束进程(&E)", "关闭连接(&C)", "-", "拷贝到剪贴板", "定位文件", "属性(&R)"}};
 
 // The program's message texts.
 inline constexpr const char* kMsgSysProcess = "系统进程，不能结束。";

@@ -1,6 +1,7 @@
 #include "mainwindow/row_commands.h"
 
 #include "connlist/columns.h"
+#include "mainwindow/close_connection.h"
 #include "procinfo/procinfo_text.h"
 
 namespace netscry {
@@ -53,12 +54,12 @@ bool IsInSystemDir(std::string_view file_path, const SystemDirs& dirs) {
 
 RowMenuStep PopupRequestStep(const TMyRec* row) {
   if (!row) return {};
-  return {true, HasPath(*row), true};
+  return {true, HasPath(*row), true, CanCloseConnection(*row)};
 }
 
 RowMenuStep ColumnClickStep(int column, TMouseButton button, const TMyRec* focused) {
   if (column != kColManage || !focused || button == TMouseButton::mbRight) return {};
-  return {true, HasPath(*focused), true};
+  return {true, HasPath(*focused), true, CanCloseConnection(*focused)};
 }
 
 void RowCommands::ProcInfo(std::optional<TMyRec> row, std::optional<std::uint64_t> shown_at) {

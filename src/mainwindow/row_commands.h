@@ -40,12 +40,13 @@ bool IsInSystemDir(std::string_view file_path, const SystemDirs& dirs);
 inline bool HasPath(const TMyRec& row) { return !row.FilePath.empty(); }
 
 // What a request for the row menu does: whether the menu is prepared (its four row items
-// enabled exactly when the row has a path) and whether it opens. Nothing prepared leaves the
-// items' states as they were.
+// enabled exactly when the row has a path, NCloseConn when the row's connection can be closed)
+// and whether it opens. Nothing prepared leaves the items' states as they were.
 struct RowMenuStep {
   bool prepare = false;
   bool row_items_enabled = false;
   bool show = false;
+  bool close_enabled = false;
   friend bool operator==(const RowMenuStep&, const RowMenuStep&) = default;
 };
 

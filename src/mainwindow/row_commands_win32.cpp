@@ -166,6 +166,7 @@ void Prepare(TFormNetscry& form, const RowMenuStep& step) {
   for (forms::MenuItem* item : {form.NProcInfo, form.NEndProc, form.NLocate, form.NProperty}) {
     if (item) item->SetEnabled(step.row_items_enabled);
   }
+  if (form.NCloseConn) form.NCloseConn->SetEnabled(step.close_enabled);
 }
 
 const TMyRec* RecordOf(const TStringTreeList& list, PTreeNode node) {

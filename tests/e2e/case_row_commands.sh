@@ -20,8 +20,9 @@ printf 'nothing yet' | xclip -selection clipboard -i
 click_client 200 $first_row_y 3
 sleep 0.5
 screenshot row-menu
-# The menu: 进程信息, 结束进程(&E), 拷贝到剪贴板, ... (separators are skipped by the keys).
-xdotool key Down Down Down Return
+# The menu: 进程信息, 结束进程(&E), 关闭连接(&C), 拷贝到剪贴板, ... (separators are skipped by the
+# keys, disabled items are not).
+xdotool key Down Down Down Down Return
 sleep 0.5
 clip=$(timeout 5 xclip -selection clipboard -o | tr -d '\r')
 echo "$clip"

@@ -260,15 +260,18 @@ TEST_F(MainFormTest, ColumnsAndRowMenuAsCreated) {
   EXPECT_TRUE(h.Column(13).Options.Has(coDraggable));
   EXPECT_FALSE(h.Column(12).Options.Has(coDraggable));
 
-  const std::vector<std::string> captions{"进程信息", "-", "结束进程(&E)", "-", "拷贝到剪贴板", "定位文件", "属性(&R)"};
-  ASSERT_EQ(f.PmTree.Count(), 7);
-  ASSERT_EQ(GetMenuItemCount(f.PmTree.Handle()), 7);
-  for (int i = 0; i < 7; ++i) {
+  const std::vector<std::string> captions{"进程信息",     "-",        "结束进程(&E)", "关闭连接(&C)",
+                                          "-",            "拷贝到剪贴板", "定位文件",     "属性(&R)"};
+  ASSERT_EQ(f.PmTree.Count(), 8);
+  ASSERT_EQ(GetMenuItemCount(f.PmTree.Handle()), 8);
+  for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(f.PmTree.Item(i).Caption(), captions[std::size_t(i)]);
     EXPECT_EQ(testing::MenuTextUtf8(f.PmTree.Handle(), UINT(i)), captions[std::size_t(i)] == "-" ? "" : captions[std::size_t(i)]);
     if (f.PmTree.Item(i).IsSeparator()) continue;
-    EXPECT_EQ(GetMenuState(f.PmTree.Handle(), UINT(i), MF_BYPOSITION) & MF_GRAYED, 0u) << i;
-    EXPECT_TRUE(f.PmTree.Item(i).Enabled());
+    // "关闭连接" waits for a row to act on; the others start enabled.
+    const bool enabled = &f.PmTree.Item(i) != f.NCloseConn;
+    EXPECT_EQ((GetMenuState(f.PmTree.Handle(), UINT(i), MF_BYPOSITION) & MF_GRAYED) == 0, enabled) << i;
+    EXPECT_EQ(f.PmTree.Item(i).Enabled(), enabled) << i;
   }
 }
 

@@ -210,9 +210,9 @@ TEST_F(RowCommandsTest, CopyFromTheRealMenuGivesTextAndUnicodeText) {
   SetClipboardData(private_format, old);
   CloseClipboard();
 
-  // A right click on the row and "拷贝到剪贴板", the third item the keyboard reaches.
+  // A right click on the row and "拷贝到剪贴板", the fourth item the keyboard reaches.
   MenuWatcher menu(f.NProcInfo->Command());
-  menu.downs = 3;
+  menu.downs = 4;
   RightClick(0, kColProcess);
   ASSERT_EQ(menu.row_items_enabled.size(), 1u);
   Pump();  // the menu posts the chosen item's command

@@ -1,0 +1,83 @@
+#include "mainwindow/close_connection_win32.h"
+
+#include <iphlpapi.h>
+
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "base/dyn_calls_win32.h"
+#include "forms/application_win32.h"
+#include "mainwindow/main_form_win32.h"
+#include "snapshot/endpoint_tables_win32.h"
+
+namespace netscry {
+namespace {
+
+static_assert(sizeof(MIB_TCPROW) == kTcpRowBlockBytes);
+
+// Wide text in the program's narrow text, which is still the system's ANSI code page.
+std::string ProgramTextOf(std::wstring_view wide) {
+  if (wide.empty() || wide.size() > INT_MAX / 4) return {};
+  const int in = int(wide.size());
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), in, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(std::size_t(n), '\0');
+  const int written = WideCharToMultiByte(CP_ACP, 0, wide.data(), in, out.data(), n, nullptr, nullptr);
+  out.resize(written > 0 ? std::size_t(written) : 0);
+  return out;
+}
+
+class NoticeHost : public CloseConnectionHost {
+ public:
+  explicit NoticeHost(TFormNetscry& form) : form_(form) {}
+  void ShowMessage(const std::string& text) override { forms::Application::Instance().ShowMessage(text); }
+  std::string SystemMessage(std::uint32_t code) override { return SystemMessageText(code); }
+  void Refresh() override {
+    if (form_.BTNRefresh) form_.BTNRefresh->Click();
+  }
+
+ private:
+  TFormNetscry& form_;
+};
+
+}  // namespace
+
+std::optional<std::vector<EndpointRow>> Win32TcpConnectionTable::Read() {
+  Win32EndpointTables tables;
+  return tables.ReadTable(TableKind::Tcp);
+}
+
+std::uint32_t Win32TcpConnectionTable::Delete(const TcpRowBlock& request) {
+  const auto set = DynSetTcpEntry();
+  if (!set) return ERROR_PROC_NOT_FOUND;
+  MIB_TCPROW row{};
+  std::memcpy(&row, request.data(), request.size());
+  return set(&row);
+}
+
+std::string SystemMessageText(std::uint32_t code) {
+  wchar_t buffer[1024] = {};
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                                 DWORD(std::size(buffer)), nullptr);
+  std::wstring_view text(buffer, n < std::size(buffer) ? n : 0);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.remove_suffix(1);
+  return ProgramTextOf(text);
+}
+
+void RunCloseConnection(TFormNetscry& form, TcpConnectionTable& table) {
+  // Inside a menu's command, whose guard would catch an error only after cutting short the
+  // caller's handling: ended here, the caller still finishes.
+  try {
+    std::optional<TFormNetscry::MenuRow> menu_row = std::exchange(form.FMenuRow, std::nullopt);
+    if (!menu_row) return;
+    NoticeHost host(form);
+    CloseConnection(std::move(menu_row->row), table, host);
+  } catch (const std::exception& e) {
+    forms::Application::Instance().HandleException(e.what());
+  }
+}
+
+}  // namespace netscry
