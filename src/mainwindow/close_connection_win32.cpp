@@ -2,13 +2,13 @@
 
 #include <iphlpapi.h>
 
-#include <climits>
 #include <cstring>
 #include <exception>
 #include <string_view>
 #include <utility>
 
 #include "base/dyn_calls_win32.h"
+#include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 #include "mainwindow/main_form_win32.h"
 #include "snapshot/endpoint_tables_win32.h"
@@ -17,18 +17,6 @@ namespace netscry {
 namespace {
 
 static_assert(sizeof(MIB_TCPROW) == kTcpRowBlockBytes);
-
-// Wide text in the program's narrow text, which is still the system's ANSI code page.
-std::string ProgramTextOf(std::wstring_view wide) {
-  if (wide.empty() || wide.size() > INT_MAX / 4) return {};
-  const int in = int(wide.size());
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), in, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(std::size_t(n), '\0');
-  const int written = WideCharToMultiByte(CP_ACP, 0, wide.data(), in, out.data(), n, nullptr, nullptr);
-  out.resize(written > 0 ? std::size_t(written) : 0);
-  return out;
-}
 
 class NoticeHost : public CloseConnectionHost {
  public:
@@ -64,7 +52,7 @@ std::string SystemMessageText(std::uint32_t code) {
                                  DWORD(std::size(buffer)), nullptr);
   std::wstring_view text(buffer, n < std::size(buffer) ? n : 0);
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.remove_suffix(1);
-  return ProgramTextOf(text);
+  return Narrow(text);
 }
 
 void RunCloseConnection(TFormNetscry& form, TcpConnectionTable& table) {
