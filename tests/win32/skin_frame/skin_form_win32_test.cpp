@@ -13,6 +13,7 @@
 
 #include "common/win32_test_util.h"
 #include "base/dib_win32.h"
+#include "base/wide_text_win32.h"
 #include "forms/resources_win32.h"
 #include "forms/application_win32.h"
 #include "forms/controls_win32.h"
@@ -582,8 +583,9 @@ TEST(SkinFormWin32, CaptionTextIsDrawnInTheSkinsCellHeight) {
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial");
     ASSERT_NE(font, nullptr);
     HGDIOBJ old = SelectObject(expected.Dc(), font);
-    wchar_t wide[256] = {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, caption.c_str(), int(caption.size()), wide, 255);
+    const std::wstring text = Widen(caption);
+    const wchar_t* wide = text.c_str();
+    const int n = int(text.size());
     SIZE extent{};
     GetTextExtentPoint32W(expected.Dc(), wide, n, &extent);
     ASSERT_LE(extent.cx, band.Width()) << "the caption fits its band, unshortened";

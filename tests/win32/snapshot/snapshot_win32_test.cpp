@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/wide_text_win32.h"
 #include "helper_process.h"
 #include "snapshot/endpoint_tables_win32.h"
 #include "snapshot/get_tcp_udp_table.h"
@@ -266,8 +267,8 @@ TEST_F(SnapshotWithHelper, SnapshotToolPrintsTheHelpersRows) {
     // The IPv6 listener, whoever Wine says owns it.
     if (f[0] == "TCPv6" && f[2] == "::1" && f[3] == std::to_string(ports.listen6) && f[1] == "2" && f[4] == "::") ++found;
     if (f[6] != pid) continue;
-    EXPECT_EQ(f[9], kHelperDesc);
-    EXPECT_EQ(f[10], kHelperCompany);
+    EXPECT_EQ(f[9], ToSystemCodePage(kHelperDesc));  // the default output: the system code page, as before
+    EXPECT_EQ(f[10], ToSystemCodePage(kHelperCompany));
     if (f[0] == "TCP" && f[3] == std::to_string(ports.listen) && f[1] == "2") ++found;
     if (f[0] == "TCP" && f[3] == std::to_string(ports.client) && f[1] == "5") ++found;
     if (f[0] == "UDP" && f[3] == std::to_string(ports.udp) && f[1] == "0") ++found;
