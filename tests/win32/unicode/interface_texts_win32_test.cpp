@@ -116,7 +116,7 @@ TEST_F(InterfaceTexts, DetailsDialogShowsItsCaptionsAndTheRowsChineseTexts) {
   row.FileDesc = r.FileDesc;
   row.Company = r.Company;
   TImageListEx icons(32);
-  TFormProcInfo* d = CreateProcInfoDialog(f.Handle(), row, &icons, Utf8Of(L"无法结束进程!"), &processes_);
+  TFormProcInfo* d = CreateProcInfoDialog(f.Handle(), row, std::nullopt, &icons, Utf8Of(L"无法结束进程!"), &processes_);
   ASSERT_NE(d, nullptr);
   const std::map<HWND, std::wstring_view> expected{
       {d->Handle(), L"进程详细信息"},
