@@ -86,7 +86,8 @@ TEST_F(InterfaceTexts, MainWindowCaptionLabelsBoxesButtonsAndRowMenu) {
   };
   for (const auto& [h, text] : expected) EXPECT_EQ(WindowText(h), Utf8Of(text));
   EXPECT_EQ(testing::MenuTexts(f.PmTree.Handle()),
-            (std::vector<std::string>{Utf8Of(L"进程信息"), "", Utf8Of(L"结束进程(&E)"), "", Utf8Of(L"拷贝到剪贴板"),
+            (std::vector<std::string>{Utf8Of(L"进程信息"), "", Utf8Of(L"结束进程(&E)"), Utf8Of(L"关闭连接(&C)"), "",
+                                      Utf8Of(L"拷贝到剪贴板"),
                                       Utf8Of(L"定位文件"), Utf8Of(L"属性(&R)")}));
 }
 
