@@ -31,14 +31,22 @@ std::string NarrowField(const wchar_t* field, std::size_t max_len) {
 std::string ToSystemCodePage(std::string_view utf8, bool* lossless) {
   if (lossless) *lossless = true;
   const std::wstring wide = Widen(utf8);
-  if (wide.empty() || wide.size() > INT_MAX / 4) return {};
+  if (wide.empty()) return {};
+  // A text that could not be converted at all is not passed off as represented.
+  if (wide.size() > INT_MAX / 4) {
+    if (lossless) *lossless = false;
+    return {};
+  }
   // A UTF-8 system code page represents everything, and refuses the "used default" question.
   const bool utf8_acp = GetACP() == CP_UTF8;
   BOOL used_default = FALSE;
   BOOL* used = utf8_acp ? nullptr : &used_default;
   const DWORD flags = utf8_acp ? 0 : WC_NO_BEST_FIT_CHARS;
   const int n = WideCharToMultiByte(CP_ACP, flags, wide.data(), int(wide.size()), nullptr, 0, nullptr, used);
-  if (n <= 0) return {};
+  if (n <= 0) {
+    if (lossless) *lossless = false;
+    return {};
+  }
   std::string out(std::size_t(n), '\0');
   used_default = FALSE;
   const int m = WideCharToMultiByte(CP_ACP, flags, wide.data(), int(wide.size()), out.data(), n, nullptr, used);

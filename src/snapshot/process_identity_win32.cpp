@@ -65,9 +65,6 @@ class Win32ProcessImagePlatform : public ProcessImagePlatform {
   static HANDLE AsHandle(Handle h) { return reinterpret_cast<HANDLE>(h); }
 };
 
-// The block's texts are UTF-16; the rows hold UTF-8.
-std::string Utf8OfVersionText(std::u16string_view text) { return Utf16ToUtf8(text); }
-
 }  // namespace
 
 std::string GetProcessImagePathLimited(DWORD pid) {
@@ -124,7 +121,7 @@ void GetFileVersionText(const std::string& path, std::string& description, std::
   if (!GetFileVersionInfoW(wide_path.c_str(), 0, size, block.data())) return;
   // The block is walked by our own reader rather than VerQueryValueW, whose reported length of a
   // text is characters on Windows but bytes under Wine, and whose walk we cannot bound.
-  ReadVersionText(block, Utf8OfVersionText, description, company);
+  ReadVersionText(block, Utf16ToUtf8, description, company);
 }
 
 std::optional<std::uint64_t> GetProcessCreationTime(DWORD pid) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/process_token.h"
+
 #include <optional>
 #include <vector>
 
@@ -60,17 +62,6 @@ std::optional<ThreadTokenState> ThreadToken(HANDLE thread) {
   return state;
 }
 
-void SetProcessDebugPrivilege(bool enable) {
-  HANDLE token = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token));
-  TOKEN_PRIVILEGES tp{};
-  tp.PrivilegeCount = 1;
-  LookupPrivilegeValueA(nullptr, "SeDebugPrivilege", &tp.Privileges[0].Luid);
-  tp.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-  AdjustTokenPrivileges(token, FALSE, &tp, sizeof tp, nullptr, nullptr);
-  CloseHandle(token);
-}
-
 // A worker that holds a scope open until told to end, and what it saw inside.
 struct Worker {
   HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -122,7 +113,7 @@ struct SuspendedChild {
 
 TEST(DebugPrivilegeScope, EnabledForTheReadingThreadOnlyNeverInTheProcessToken) {
   ASSERT_TRUE(DebugEnabledInProcess(GetCurrentProcess()).has_value()) << "the token has no debug privilege to watch";
-  SetProcessDebugPrivilege(false);
+  testing::SetProcessDebugPrivilege(false);
   SuspendedChild target;
   ASSERT_TRUE(target.started) << GetLastError();
 
@@ -161,7 +152,7 @@ TEST(DebugPrivilegeScope, EnabledForTheReadingThreadOnlyNeverInTheProcessToken) 
 // without any. Scopes nest on one thread.
 TEST(DebugPrivilegeScope, PutsBackWhatTheThreadWasRunningAs) {
   ASSERT_TRUE(DebugEnabledInProcess(GetCurrentProcess()).has_value()) << "the token has no debug privilege to watch";
-  SetProcessDebugPrivilege(false);
+  testing::SetProcessDebugPrivilege(false);
   struct Case {
     const char* what;
     bool impersonating;

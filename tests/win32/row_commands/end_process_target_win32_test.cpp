@@ -4,6 +4,8 @@
 // symbolic link); and the debug privilege, never left enabled in the process's token.
 #include <gtest/gtest.h>
 
+#include "common/process_token.h"
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -166,20 +168,9 @@ std::optional<bool> DebugPrivilegeEnabled() {
   return enabled;
 }
 
-void SetDebugPrivilege(bool enable) {
-  HANDLE token = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token));
-  TOKEN_PRIVILEGES tp{};
-  tp.PrivilegeCount = 1;
-  LookupPrivilegeValueA(nullptr, "SeDebugPrivilege", &tp.Privileges[0].Luid);
-  tp.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-  AdjustTokenPrivileges(token, FALSE, &tp, sizeof tp, nullptr, nullptr);
-  CloseHandle(token);
-}
-
 TEST_F(RowCommandsTest, DebugPrivilegeIsNotLeftEnabledForProgramsTheShellStarts) {
   ASSERT_TRUE(DebugPrivilegeEnabled().has_value()) << "the token has no debug privilege to watch";
-  SetDebugPrivilege(false);
+  testing::SetProcessDebugPrivilege(false);
   ASSERT_EQ(DebugPrivilegeEnabled(), false);
 
   // Start-up, a refresh over the system's tables and lookups, and ending a process.
@@ -199,11 +190,11 @@ TEST_F(RowCommandsTest, DebugPrivilegeIsNotLeftEnabledForProgramsTheShellStarts)
   EXPECT_EQ(DebugPrivilegeEnabled(), false) << "after ending a process";
 
   // One that was enabled before is left enabled: the reads never touch the process's token.
-  SetDebugPrivilege(true);
+  testing::SetProcessDebugPrivilege(true);
   f.BTNRefresh->Click();
   ASSERT_TRUE(testing::WaitForRefresh(f));
   EXPECT_EQ(DebugPrivilegeEnabled(), true);
-  SetDebugPrivilege(false);
+  testing::SetProcessDebugPrivilege(false);
 }
 
 }  // namespace
