@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/dib_win32.h"
+#include "base/font_faces.h"
 #include "base/wide_text_win32.h"
 
 namespace netscry {
@@ -132,7 +133,7 @@ void GdiCanvas::SetFont(const FontAttrs& f) {
     // The platform reads a positive height as the cell height, a negative one as the character height.
     font = CreateFontW(f.cell_height ? f.height : -f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, f.strikeout,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, Widen(FaceForCodePage(f.name, GetACP())).c_str());
   }
   if (font) SelectObject(dc_, font);
 }

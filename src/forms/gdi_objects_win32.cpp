@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/font_faces.h"
 #include "base/wide_text_win32.h"
 
 namespace netscry::forms {
@@ -44,7 +45,7 @@ std::shared_ptr<SharedFont> SharedFont::Get(const FontDesc& desc) {
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH;
-  std::wstring face = Widen(desc.attrs.name);
+  std::wstring face = Widen(FaceForCodePage(desc.attrs.name, GetACP()));
   if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
   if (!face.empty() && face.back() >= 0xD800 && face.back() <= 0xDBFF) face.pop_back();  // no half pair
   std::copy(face.begin(), face.end(), lf.lfFaceName);
