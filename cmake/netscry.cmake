@@ -44,6 +44,11 @@ function(netscry_test name)
   add_executable(${name} ${ARG_SOURCES})
   netscry_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(NETSCRY_WINDOWS)
+    # The test files themselves unoptimised and with line tables only: the code under test keeps
+    # the program's flags, and the test files compile in half the time (most of the build's).
+    target_compile_options(${name} PRIVATE -O0 -g1)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

@@ -98,7 +98,7 @@ std::span<const std::uint8_t> VersionBlock::BinaryValue(const VersionNode& node)
   return block_.subspan(node.value, std::min(node.value_length, node.end - node.value));
 }
 
-std::string VersionBlock::Text(const VersionNode& node, const WideToAnsi& to_ansi) const {
+std::string VersionBlock::Text(const VersionNode& node, const Utf16ToText& to_text) const {
   if (node.end > block_.size() || node.value > node.end) return {};
   if (!wide_) {
     std::size_t n = 0;
@@ -111,10 +111,10 @@ std::string VersionBlock::Text(const VersionNode& node, const WideToAnsi& to_ans
     if (unit == 0) break;
     text.push_back(unit);
   }
-  return text.empty() ? std::string() : to_ansi(text);
+  return text.empty() ? std::string() : to_text(text);
 }
 
-bool ReadVersionText(std::span<const std::uint8_t> block, const WideToAnsi& to_ansi, std::string& description,
+bool ReadVersionText(std::span<const std::uint8_t> block, const Utf16ToText& to_text, std::string& description,
                      std::string& company) {
   description.clear();
   company.clear();
@@ -126,8 +126,8 @@ bool ReadVersionText(std::span<const std::uint8_t> block, const WideToAnsi& to_a
   const std::string prefix = "\\StringFileInfo\\" + *key + "\\";
   const std::optional<VersionNode> desc = version.Find(prefix + "FileDescription");
   if (!desc) return false;
-  description = version.Text(*desc, to_ansi);
-  if (const std::optional<VersionNode> comp = version.Find(prefix + "CompanyName")) company = version.Text(*comp, to_ansi);
+  description = version.Text(*desc, to_text);
+  if (const std::optional<VersionNode> comp = version.Find(prefix + "CompanyName")) company = version.Text(*comp, to_text);
   return true;
 }
 

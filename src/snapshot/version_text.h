@@ -23,8 +23,8 @@ namespace netscry {
 // nullopt when the entry is shorter than four bytes.
 std::optional<std::string> TranslationKey(std::span<const std::uint8_t> translation);
 
-// Turns a UTF-16 value of the block into the system's ANSI code page.
-using WideToAnsi = std::function<std::string(std::u16string_view)>;
+// Turns a UTF-16 value of the block into the program's text (UTF-8).
+using Utf16ToText = std::function<std::string(std::u16string_view)>;
 
 // One node found in a block: offsets into the block, end exclusive, all within the block.
 struct VersionNode {
@@ -52,7 +52,7 @@ class VersionBlock {
   // The text of a string value: up to its terminating zero, never past the node's end (so
   // never past the block). The length the node states is not trusted to cut the text: tools
   // write it in characters or in bytes, and a smaller one would cut a text in half.
-  std::string Text(const VersionNode& node, const WideToAnsi& to_ansi) const;
+  std::string Text(const VersionNode& node, const Utf16ToText& to_text) const;
 
  private:
   std::optional<VersionNode> NodeAt(std::size_t begin, std::size_t parent_end) const;
@@ -68,7 +68,7 @@ class VersionBlock {
 // no translation table, when its first entry is shorter than four bytes, or when that
 // translation has no "FileDescription" (then its "CompanyName" is not read either). Returns
 // whether the description was found.
-bool ReadVersionText(std::span<const std::uint8_t> block, const WideToAnsi& to_ansi, std::string& description,
+bool ReadVersionText(std::span<const std::uint8_t> block, const Utf16ToText& to_text, std::string& description,
                      std::string& company);
 
 }  // namespace netscry

@@ -22,6 +22,7 @@
 #include "forms/application_win32.h"
 #include "mainwindow/main_form_win32.h"
 #include "procinfo/form_proc_info_win32.h"
+#include "common/message_box_catcher.h"
 #include "wide_text.h"
 
 namespace netscry {
@@ -94,7 +95,7 @@ TEST_F(InterfaceTexts, MainWindowCaptionLabelsBoxesButtonsAndRowMenu) {
 TEST_F(InterfaceTexts, MessageBoxesShowTheirChineseTexts) {
   snapshot_.tcp = {MakeRow(5, "10.0.0.1", "1001", "10.0.0.2", "80", "4", "System", "")};
   TFormNetscry& f = Make();
-  testing::WideBoxCatcher catcher(IDNO);
+  testing::MessageBoxCatcher catcher(IDNO);
   testing::FocusRowOf(f, "System");
   testing::ClickControl(f.BTNEndPro->Handle());
   SendMessageW(f.Handle(), WM_CLOSE, 0, 0);  // answered No: the window stays

@@ -1,7 +1,8 @@
 #pragma once
 // Text read back from the platform with its wide calls, so that what a test sees does not pass
-// through the system's ANSI code page: window and menu texts, the message boxes this thread
-// shows, and the UTF-8 form of wide text for comparing with what the program holds inside.
+// through the system's ANSI code page: window and menu texts and the clipboard, converted here
+// with the platform's own calls rather than the program's helpers that the tests check.
+// (Message boxes: common/message_box_catcher.h, which reads them with the wide calls too.)
 #include <windows.h>
 
 #include <string>
@@ -71,55 +72,5 @@ inline std::string ClipboardUnicodeUtf8() {
   CloseClipboard();
   return Utf8Of(text);
 }
-
-// Records the caption and text (UTF-8, read with the wide calls) of every system message box this
-// thread opens, and answers each with `answer` from inside its own loop.
-class WideBoxCatcher {
- public:
-  struct Box {
-    std::string caption, text;
-  };
-  explicit WideBoxCatcher(int answer) : answer_(answer) {
-    current_ = this;
-    hook_ = SetWindowsHookExW(WH_CBT, &WideBoxCatcher::Hook, nullptr, GetCurrentThreadId());
-  }
-  ~WideBoxCatcher() {
-    if (hook_) UnhookWindowsHookEx(hook_);
-    current_ = nullptr;
-  }
-  WideBoxCatcher(const WideBoxCatcher&) = delete;
-  WideBoxCatcher& operator=(const WideBoxCatcher&) = delete;
-
-  const std::vector<Box>& Boxes() const { return boxes_; }
-
- private:
-  static constexpr UINT_PTR kReadTimer = 0x4E55;
-
-  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
-    // Activated before its texts are set: read it a moment later, from its own loop.
-    if (code == HCBT_ACTIVATE && current_) SetTimer(reinterpret_cast<HWND>(wp), kReadTimer, 1, &WideBoxCatcher::Read);
-    return CallNextHookEx(nullptr, code, wp, lp);
-  }
-
-  static void CALLBACK Read(HWND box, UINT, UINT_PTR id, DWORD) {
-    KillTimer(box, id);
-    WideBoxCatcher* self = current_;
-    wchar_t cls[64] = {};
-    GetClassNameW(box, cls, 64);
-    if (!self || std::wstring_view(cls) != L"#32770") return;
-    for (HWND seen : self->seen_) {
-      if (seen == box) return;
-    }
-    self->seen_.push_back(box);
-    self->boxes_.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))});
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(self->answer_, BN_CLICKED), 0);
-  }
-
-  static inline WideBoxCatcher* current_ = nullptr;
-  HHOOK hook_ = nullptr;
-  int answer_;
-  std::vector<Box> boxes_;
-  std::vector<HWND> seen_;
-};
 
 }  // namespace netscry::testing
