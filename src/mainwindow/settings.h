@@ -1,6 +1,8 @@
 #pragma once
 // The five view options and the settings file that keeps them: section "Set" of Netscry.ini
-// beside the executable, one key per option, written as "1" or "0" at the moment it changes.
+// beside the executable, one key per option, written as "1" or "0" at the moment it changes; and
+// the filter box's text under the key "Filter".
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,5 +61,27 @@ NetscryOptions ReadOptions(ProfileFile& file);
 // Writes the one key of kind from options ("1" or "0"); any other kind writes nothing. The file is
 // flushed afterwards, also when the write was refused, which then throws SettingsWriteError.
 void WriteOption(ProfileFile& file, int kind, const NetscryOptions& options);
+
+// --- The filter text ----------------------------------------------------------------------------
+
+inline constexpr const char* kFilterKey = "Filter";
+// The longest filter text, in UTF-16 units as the filter box counts them.
+inline constexpr std::size_t kFilterMaxLength = 256;
+
+// A value as a filter text: the value itself, or empty when it is overlong or unreadable (not
+// well-formed text: a character the conversion could not read, or a control character other
+// than the tab, which a single-line text never holds).
+std::string FilterFromSetting(std::string_view value);
+
+// The filter text kept in the file (FilterFromSetting of the value).
+std::string ReadFilter(ProfileFile& file);
+
+// Writes the filter text in double quotes (the profile functions drop one pair of surrounding
+// quotes when they read, so blanks and quotes at either end come back as they were), flushes
+// and reads it back. A text that would not come back as itself (one FilterFromSetting refuses,
+// or characters a file kept in a code page cannot hold) is written empty instead: the next start
+// then has no filter rather than another one. A refused write throws SettingsWriteError after
+// the flush.
+void WriteFilter(ProfileFile& file, std::string_view text);
 
 }  // namespace netscry
