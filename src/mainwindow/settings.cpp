@@ -105,6 +105,7 @@ std::string ReadFilter(ProfileFile& file) { return FilterFromSetting(file.ReadSt
 
 void WriteFilter(ProfileFile& file, std::string_view text) {
   const std::string kept = FilterFromSetting(text);
+  if (!IsAscii(kept)) file.PrepareForUnicode();  // if it cannot, the read-back below tells
   const bool written = file.WriteString(kSettingsSection, kFilterKey, '"' + kept + '"');
   file.Flush();
   if (!written) throw SettingsWriteError(file.Path());

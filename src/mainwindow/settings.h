@@ -22,6 +22,11 @@ class ProfileFile {
   virtual bool WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
   // Writes the system's cached copy of the file to disk.
   virtual void Flush() = 0;
+  // Readies the file for text beyond ASCII: a file the system keeps in its code page holds only
+  // that code page's characters, one it keeps in UTF-16 any. True when the file holds UTF-16 or
+  // was made to (a missing file or one of ASCII text alone, whose meaning does not change); false
+  // for a file with other text in a code page, which is left as it is.
+  virtual bool PrepareForUnicode() = 0;
 };
 
 // A refused write: "Unable to write to <path>".
@@ -78,7 +83,7 @@ std::string ReadFilter(ProfileFile& file);
 
 // Writes the filter text in double quotes (the profile functions drop one pair of surrounding
 // quotes when they read, so blanks and quotes at either end come back as they were), flushes
-// and reads it back. A text that would not come back as itself (one FilterFromSetting refuses,
+// and reads it back. A text beyond ASCII first readies the file for it (PrepareForUnicode). A text that would not come back as itself (one FilterFromSetting refuses,
 // or characters a file kept in a code page cannot hold) is written empty instead: the next start
 // then has no filter rather than another one. A refused write throws SettingsWriteError after
 // the flush.

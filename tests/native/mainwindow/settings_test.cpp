@@ -70,6 +70,15 @@ class MemoryProfile : public ProfileFile {
     return true;
   }
   void Flush() override { ++flushes; }
+  // The file keeps any character once readied for it, unless it holds other code-page text.
+  bool unicode = false;
+  bool convertible = true;
+  int prepares = 0;
+  bool PrepareForUnicode() override {
+    ++prepares;
+    if (convertible) unicode = true;
+    return unicode;
+  }
 };
 
 TEST(ReadOptions, MissingFileGivesTheBoxDefaults) {
@@ -155,9 +164,10 @@ class PlatformLikeProfile : public MemoryProfile {
   }
   bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
     std::string stored;
+    const bool lossy_now = lossy && !unicode;
     for (std::size_t i = 0; i < value.size(); ++i) {
       const auto c = static_cast<unsigned char>(value[i]);
-      if (!lossy || c < 0x80) {
+      if (!lossy_now || c < 0x80) {
         stored += value[i];
       } else if ((c & 0xC0) == 0xC0) {
         stored += '?';  // the start of a character; its continuation bytes are dropped
@@ -225,11 +235,24 @@ TEST(FilterSetting, WrittenTextsComeBackAsThemselves) {
   }
 }
 
+// A file in a code page is readied for a text beyond ASCII, and only then: it holds it afterwards.
+TEST(FilterSetting, ATextBeyondAsciiReadiesTheFileForIt) {
+  PlatformLikeProfile f;
+  f.lossy = true;
+  WriteFilter(f, "chrome -443");
+  EXPECT_EQ(f.prepares, 0);
+  EXPECT_EQ(ReadFilter(f), "chrome -443");
+  WriteFilter(f, "\xE5\xBE\xAE\xE4\xBF\xA1 -svc");  // 微信 -svc
+  EXPECT_EQ(f.prepares, 1);
+  EXPECT_EQ(ReadFilter(f), "\xE5\xBE\xAE\xE4\xBF\xA1 -svc");
+}
+
 // A text the file cannot hold, or one no start would take back, leaves no filter for the next
 // start rather than another one.
 TEST(FilterSetting, ATextThatWouldNotComeBackIsWrittenEmpty) {
   PlatformLikeProfile lossy;
   lossy.lossy = true;
+  lossy.convertible = false;  // a file in a code page with other texts already, left as it is
   WriteFilter(lossy, "chrome");
   EXPECT_EQ(ReadFilter(lossy), "chrome");
   WriteFilter(lossy, "\xE5\xBE\xAE\xE4\xBF\xA1");  // 微信 would read back as "??"

@@ -208,13 +208,16 @@ TEST_F(FilterBoxTest, TheFileKeepsTheTextOnceTypingStopsAndTheNextStartRestoresI
   f.EFilter.FocusAndSelectAll();
   TypeText(L"微信 -svc");
   ASSERT_TRUE(PumpUntil([&] { return FilterText() == "微信 -svc"; })) << FilterText();
-  EXPECT_EQ(ReadFile(ini_).find("Filter"), std::string::npos) << "not while typing goes on";
-  ASSERT_TRUE(PumpUntil([&] { return ReadFile(ini_).find("Filter") != std::string::npos; }))
-      << "never saved: " << ReadFile(ini_);
-  // Read back as the platform reads it, so whatever encoding the file took must hold the text.
+  // Read as the platform reads the file, so whatever encoding the file took must hold the text.
   wchar_t value[64] = {};
-  GetPrivateProfileStringW(L"Set", L"Filter", L"", value, 64, Widen(ini_).c_str());
-  EXPECT_EQ(std::wstring(value), L"微信 -svc");
+  auto stored = [&] {
+    GetPrivateProfileStringW(L"Set", L"Filter", L"(none)", value, 64, Widen(ini_).c_str());
+    return std::wstring(value);
+  };
+  EXPECT_EQ(stored(), L"(none)") << "not while typing goes on";
+  ASSERT_TRUE(PumpUntil([&] { return stored() != L"(none)"; })) << "never saved";
+  EXPECT_EQ(stored(), L"微信 -svc");
+  EXPECT_EQ(ReadFile(ini_).substr(0, 2), "\xFF\xFE") << "kept in UTF-16, which holds any text on any code page";
 
   form_.reset();
   Pump();
@@ -232,8 +235,7 @@ TEST_F(FilterBoxTest, TheFileKeepsTheTextOnceTypingStopsAndTheNextStartRestoresI
     ASSERT_EQ(catcher.Boxes().size(), 1u);
   }
   Pump();
-  GetPrivateProfileStringW(L"Set", L"Filter", L"", value, 64, Widen(ini_).c_str());
-  EXPECT_EQ(std::wstring(value), L"alpha");
+  EXPECT_EQ(stored(), L"alpha");
 }
 
 TEST_F(FilterBoxTest, UnreadableOrOverlongValuesStartWithNoFilter) {
