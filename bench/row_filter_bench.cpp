@@ -1,15 +1,15 @@
-// The list's filter over 50,000 rows, as typing re-applies it: one pass of the rule over every
-// row for a few kinds of filter text (a common word, a word found nowhere, several terms with an
-// exclusion, a Chinese term): UTF-8 texts searched byte by byte, and the same bytes walked by
-// characters as a double-byte code page is (the rows are the same, only the walk differs).
+// The list's filter over 50,000 rows, as typing re-applies it, for a few kinds of filter text (a
+// common word, a word found nowhere, several terms with an exclusion, a Chinese term): the rule
+// alone over the records, and what a keystroke costs the window: the rule applied through the
+// list's model to its 50,000 rows (flags, the shown counts, focus and scroll range).
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "base/ansi_text.h"
 #include "connlist/row_filter.h"
+#include "controls/tree_list.h"
 
 namespace {
 
@@ -54,13 +54,13 @@ const char* const kFilters[] = {
     "\xE5\xB7\xB2\xE5\xBB\xBA\xE7\xAB\x8B",   // 已建立
 };
 
-void Run(benchmark::State& state, const LeadBytes& lead) {
+void BM_FilterRule(benchmark::State& state) {
   const std::vector<TMyRec>& rows = Rows();
   const char* text = kFilters[state.range(0)];
   std::size_t shown = 0;
   for (auto _ : state) {
     // Typing makes a new filter and re-applies it to every row.
-    const RowFilter filter(text, lead);
+    const RowFilter filter(text);
     shown = 0;
     for (const TMyRec& row : rows) shown += filter.Shows(row) ? 1 : 0;
     benchmark::DoNotOptimize(shown);
@@ -68,11 +68,37 @@ void Run(benchmark::State& state, const LeadBytes& lead) {
   state.SetLabel(std::string("\"") + text + "\" shows " + std::to_string(shown) + " of " + std::to_string(rows.size()));
 }
 
-void BM_FilterUtf8(benchmark::State& state) { Run(state, LeadBytes()); }
-void BM_FilterCodePage936(benchmark::State& state) { Run(state, LeadBytes::CodePage936()); }
+// The list holds the rows as the main window's does; the focused row is in the middle.
+TStringTreeList& List() {
+  static TStringTreeList* list = [] {
+    auto* l = new TStringTreeList;
+    l->SetClientSize(746, 371);
+    l->SetNodeRecordType(NodeRecordTypeOf<TMyRec>());
+    l->SetNodeDataSize(48);
+    for (const TMyRec& row : Rows()) *l->RowRecordAs<TMyRec>(l->AppendNode()) = row;
+    return l;
+  }();
+  return *list;
+}
 
-BENCHMARK(BM_FilterUtf8)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterCodePage936)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+void BM_FilterList(benchmark::State& state) {
+  TStringTreeList& list = List();
+  const char* text = kFilters[state.range(0)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.FilterRows(nullptr);
+    list.FocusNode(list.NodeAtIndex(kRows / 2));
+    state.ResumeTiming();
+    const RowFilter filter(text);
+    FilterListRows(list, filter);
+    benchmark::DoNotOptimize(list.ShownRowCount());
+  }
+  state.SetLabel(std::string("\"") + text + "\" shows " + std::to_string(list.ShownRowCount()) + " of " +
+                 std::to_string(list.RowCount()));
+}
+
+BENCHMARK(BM_FilterRule)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

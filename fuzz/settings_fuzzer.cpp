@@ -1,6 +1,7 @@
 // libFuzzer target: the settings file's integer values (ProfileTextToInt), compared with a
-// reference reading made with the standard library, and the options read from a file whose four
-// values come from the input.
+// reference reading made with the standard library, the options read from a file whose four
+// values come from the input, and the input as a stored filter text (none, or itself whole and
+// well-formed within the length limit).
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf_text.h"
 #include "mainwindow/settings.h"
 
 namespace {
@@ -51,6 +53,7 @@ class MemoryFile : public ProfileFile {
   }
   bool WriteString(const std::string&, const std::string&, const std::string&) override { return true; }
   void Flush() override {}
+  bool PrepareForUnicode() override { return true; }
 
  private:
   std::string path_ = "C:\\Netscry.ini";
@@ -76,5 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.ShowLocal != expect("ShowLocal", true) || options.AutoRefresh != expect("AutoRefresh", false) ||
       options.AlwaysTop != expect("AlwaysTop", true) || options.ShowInfo != expect("ShowInfo", false))
     std::abort();
+  const std::string filter = FilterFromSetting(text);
+  if (!filter.empty()) {
+    if (filter != text) std::abort();
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < filter.size();) {
+      const Utf8Char c = DecodeUtf8At(filter, i);
+      if (c.code == kReplacementChar || c.code < 0x09 || (c.code > 0x09 && c.code < 0x20)) std::abort();
+      units += c.code >= 0x10000 ? 2 : 1;
+      i += c.length;
+    }
+    if (units > kFilterMaxLength) std::abort();
+  }
   return 0;
 }

@@ -7,8 +7,7 @@ inline unsigned char FoldByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? s
 
 }  // namespace
 
-RowFilter::RowFilter(std::string_view text, const LeadBytes& lead) : lead_(lead) {
-  for (unsigned b = 0; b < 256 && !double_byte_; ++b) double_byte_ = lead_.IsLead(static_cast<unsigned char>(b));
+RowFilter::RowFilter(std::string_view text) {
   while (!text.empty()) {
     const std::size_t space = text.find(' ');
     const std::string_view term = text.substr(0, space);
@@ -22,47 +21,24 @@ RowFilter::RowFilter(std::string_view text, const LeadBytes& lead) : lead_(lead)
   }
 }
 
-std::string RowFilter::Fold(std::string_view term) const {
+std::string RowFilter::Fold(std::string_view term) {
   std::string folded(term);
-  for (std::size_t i = 0; i < folded.size();) {
-    const std::size_t n = double_byte_ ? AnsiCharLength(folded, i, lead_) : 1;
-    if (n == 1) folded[i] = static_cast<char>(FoldByte(static_cast<unsigned char>(folded[i])));
-    i += n;
-  }
+  for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
   return folded;
 }
 
-bool RowFilter::Contains(std::string_view text, std::string_view term) const {
+bool RowFilter::Contains(std::string_view text, std::string_view term) {
   if (term.empty()) return true;
   if (term.size() > text.size()) return false;
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const auto* p = reinterpret_cast<const unsigned char*>(term.data());
   const std::size_t n = text.size(), m = term.size();
-  if (!double_byte_) {
-    // Every byte is a character of its own (UTF-8 continuation bytes are never ASCII).
-    const unsigned char first = p[0];
-    for (std::size_t i = 0; i + m <= n; ++i) {
-      if (FoldByte(t[i]) != first) continue;
-      std::size_t j = 1;
-      while (j < m && FoldByte(t[i + j]) == p[j]) ++j;
-      if (j == m) return true;
-    }
-    return false;
-  }
-  // By characters: a match starts at a character and covers whole characters of both. The
-  // first byte, compared as the start of a character, rules out most places cheaply.
-  for (std::size_t i = 0, length = 1; i + m <= n; i += length) {
-    length = lead_.IsLead(t[i]) && i + 1 < n ? 2 : 1;
-    if ((length == 1 ? FoldByte(t[i]) : t[i]) != p[0]) continue;
-    std::size_t a = i, b = 0;
-    while (b < m && a < n) {
-      const std::size_t la = AnsiCharLength(text, a, lead_), lb = AnsiCharLength(term, b, lead_);
-      if (la != lb) break;
-      if (la == 1 ? FoldByte(t[a]) != p[b] : (t[a] != p[b] || t[a + 1] != p[b + 1])) break;
-      a += la;
-      b += lb;
-    }
-    if (b == m) return true;
+  const unsigned char first = p[0];
+  for (std::size_t i = 0; i + m <= n; ++i) {
+    if (FoldByte(t[i]) != first) continue;
+    std::size_t j = 1;
+    while (j < m && FoldByte(t[i + j]) == p[j]) ++j;
+    if (j == m) return true;
   }
   return false;
 }
@@ -82,6 +58,17 @@ bool RowFilter::Shows(const TMyRec& row) const {
     if (AnyFieldContains(row, term)) return false;
   }
   return true;
+}
+
+void FilterListRows(TStringTreeList& list, const RowFilter& filter) {
+  if (filter.Empty()) {
+    list.FilterRows(nullptr);
+    return;
+  }
+  list.FilterRows([&](PTreeNode n) {
+    const TMyRec* rec = list.ReadRowRecordAs<TMyRec>(n);
+    return rec && filter.Shows(*rec);
+  });
 }
 
 }  // namespace netscry

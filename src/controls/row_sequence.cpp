@@ -59,8 +59,58 @@ std::size_t RowSequence::IndexOf(const TreeNode* n) {
   return i;
 }
 
+TreeNode* RowSequence::ShownAt(std::size_t i) const {
+  TreeNode* t = root_;
+  while (t) {
+    const std::size_t l = ShownOf(t->left);
+    if (i < l) {
+      t = t->left;
+    } else if (i == l && !t->hidden) {
+      return t;
+    } else {
+      i -= l + Self(t);
+      t = t->right;
+    }
+  }
+  return nullptr;
+}
+
+std::size_t RowSequence::ShownBefore(const TreeNode* n) {
+  std::size_t i = ShownOf(n->left);
+  while (n->parent) {
+    if (n->parent->right == n) i += ShownOf(n->parent->left) + Self(n->parent);
+    n = n->parent;
+  }
+  return i;
+}
+
+void RowSequence::SetHidden(TreeNode* n, bool hidden) {
+  if (n->hidden == hidden) return;
+  n->hidden = hidden;
+  for (TreeNode* t = n; t; t = t->parent) t->shown = hidden ? t->shown - 1 : t->shown + 1;
+}
+
+void RowSequence::RecountShown() {
+  if (!root_) return;
+  // Children before parents: a walk that records each node before its children, read backwards.
+  std::vector<TreeNode*> order{root_};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i]->left) order.push_back(order[i]->left);
+    if (order[i]->right) order.push_back(order[i]->right);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    (*it)->shown = Self(*it) + ShownOf((*it)->left) + ShownOf((*it)->right);
+}
+
+void RowSequence::ResetLinks(TreeNode* n) {
+  n->left = n->right = n->parent = nullptr;
+  n->size = 1;
+  n->shown = Self(n);
+}
+
 void RowSequence::Pull(TreeNode* t) {
   t->size = 1 + SizeOf(t->left) + SizeOf(t->right);
+  t->shown = Self(t) + ShownOf(t->left) + ShownOf(t->right);
   if (t->left) t->left->parent = t;
   if (t->right) t->right->parent = t;
 }
@@ -114,13 +164,13 @@ void RowSequence::PushAtEnd(TreeNode* n, TreeNode* TreeNode::*outward, TreeNode*
   // The same tree as inserting at that end by splitting and merging, without either: n goes down
   // the spine on that side past the nodes of higher priority, takes the rest of the spine as its
   // inner subtree, and every node it passes gains one descendant.
-  n->left = n->right = n->parent = nullptr;
-  n->size = 1;
+  ResetLinks(n);
   n->priority = NextPriority();
   TreeNode* parent = nullptr;
   TreeNode* t = root_;
   while (t && t->priority > n->priority) {
     ++t->size;
+    t->shown += Self(n);
     parent = t;
     t = t->*outward;
   }
@@ -128,6 +178,7 @@ void RowSequence::PushAtEnd(TreeNode* n, TreeNode* TreeNode::*outward, TreeNode*
   if (t) {
     t->parent = n;
     n->size += t->size;
+    n->shown += t->shown;
   }
   n->parent = parent;
   if (parent)
@@ -140,14 +191,14 @@ void RowSequence::InsertAt(std::size_t i, TreeNode* n) {
   // The treap's shape follows from the order and the priorities alone: n goes down the path to
   // position i past the nodes of higher priority (each gains a descendant), and the subtree it
   // stops at is split around it.
-  n->left = n->right = n->parent = nullptr;
-  n->size = 1;
+  ResetLinks(n);
   n->priority = NextPriority();
   TreeNode* parent = nullptr;
   bool on_left = false;
   TreeNode* t = root_;
   while (t && t->priority > n->priority) {
     ++t->size;
+    t->shown += Self(n);
     parent = t;
     const std::size_t l = SizeOf(t->left);
     on_left = i <= l;
@@ -173,8 +224,7 @@ void RowSequence::InsertBefore(TreeNode* before, TreeNode* n) {
   // As a leaf right in front of `before` (its left child, or the right child of the row before
   // it), then up past parents of lower priority. Only the path above the leaf is visited: rows
   // put in one after another stay close together in memory and in the tree.
-  n->left = n->right = nullptr;
-  n->size = 1;
+  ResetLinks(n);
   n->priority = NextPriority();
   TreeNode* parent = before;
   if (before->left) {
@@ -185,7 +235,10 @@ void RowSequence::InsertBefore(TreeNode* before, TreeNode* n) {
     before->left = n;
   }
   n->parent = parent;
-  for (TreeNode* p = parent; p; p = p->parent) ++p->size;
+  for (TreeNode* p = parent; p; p = p->parent) {
+    ++p->size;
+    p->shown += Self(n);
+  }
   while (n->parent && n->parent->priority <= n->priority) RotateUp(n);
 }
 
@@ -210,7 +263,9 @@ void RowSequence::RotateUp(TreeNode* n) {
   else
     g->right = n;
   n->size = p->size;
+  n->shown = p->shown;
   p->size = 1 + SizeOf(p->left) + SizeOf(p->right);
+  p->shown = Self(p) + ShownOf(p->left) + ShownOf(p->right);
 }
 
 void RowSequence::Erase(TreeNode* n) {
@@ -224,9 +279,11 @@ void RowSequence::Erase(TreeNode* n) {
     parent->left = joined;
   else
     parent->right = joined;
-  for (TreeNode* p = parent; p; p = p->parent) --p->size;
-  n->left = n->right = n->parent = nullptr;
-  n->size = 1;
+  for (TreeNode* p = parent; p; p = p->parent) {
+    --p->size;
+    p->shown -= Self(n);
+  }
+  ResetLinks(n);
 }
 
 void RowSequence::Assign(const std::vector<TreeNode*>& order) {

@@ -2,6 +2,8 @@
 // The rows of the list in display order, kept as an order-statistic treap threaded through the
 // nodes themselves: positions, insertion, removal and "the row at index i" all cost O(log n), so a
 // list of tens of thousands of rows can be re-sorted after each append without moving everything.
+// Each subtree also counts its shown (not hidden) nodes, so the same questions are answered in
+// O(log n) among the shown rows alone, as a filtered list is drawn and walked.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,9 +19,12 @@ struct TreeNode {
   TreeNode* right = nullptr;
   std::uint32_t priority = 0;
   std::uint32_t size = 1;
+  std::uint32_t shown = 1;  // nodes of the subtree that are not hidden
 
   bool initialized = false;
   bool is_root = false;
+  // Left out of what the list shows (drawn, scrolled, searched, focused), though still a row.
+  bool hidden = false;
   // The row's record may have changed since the list was last sorted.
   bool dirty = false;
   std::uint32_t dirty_slot = 0;
@@ -44,6 +49,16 @@ class RowSequence {
   TreeNode* At(std::size_t i) const;
   // Position of a node that belongs to this sequence.
   static std::size_t IndexOf(const TreeNode* n);
+
+  // The same among the shown nodes: their number, the shown node at shown position i (null when
+  // out of range), and how many shown nodes come before n (n itself shown or not).
+  std::size_t ShownSize() const { return root_ ? root_->shown : 0; }
+  TreeNode* ShownAt(std::size_t i) const;
+  static std::size_t ShownBefore(const TreeNode* n);
+  // Hides or shows one node of this sequence (O(log n)).
+  static void SetHidden(TreeNode* n, bool hidden);
+  // After the hidden flags of many nodes were written directly: counts the shown nodes anew (O(n)).
+  void RecountShown();
 
   void PushBack(TreeNode* n);
   void PushFront(TreeNode* n);
@@ -76,6 +91,10 @@ class RowSequence {
 
  private:
   static std::uint32_t SizeOf(const TreeNode* t) { return t ? t->size : 0; }
+  static std::uint32_t ShownOf(const TreeNode* t) { return t ? t->shown : 0; }
+  static std::uint32_t Self(const TreeNode* t) { return t->hidden ? 0 : 1; }
+  // A node about to be linked in alone: no children, its own counts.
+  static void ResetLinks(TreeNode* n);
   static void Pull(TreeNode* t);
   static TreeNode* Merge(TreeNode* a, TreeNode* b);
   static void Split(TreeNode* t, std::size_t k, TreeNode*& a, TreeNode*& b);

@@ -261,7 +261,9 @@ void TTreeHeader::FinishAutoFit() {
 
 int TTreeHeader::AutoFitWidth(TColumnIndex c) {
   int best = 0;
-  for (PTreeNode n = tree_.FirstNode(); n; n = tree_.NextNode(n)) best = std::max(best, tree_.CellContentWidth(n, c));
+  // The rows shown: the column fits what the user sees.
+  for (PTreeNode n = tree_.FirstShownNode(); n; n = tree_.NextShownNode(n))
+    best = std::max(best, tree_.CellContentWidth(n, c));
   return best + 1;  // the vertical grid line
 }
 

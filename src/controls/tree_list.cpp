@@ -222,6 +222,50 @@ PTreeNode TStringTreeList::NodeAtIndex(int index) const {
   return rows_.At(std::size_t(index));
 }
 
+// --- Shown rows ------------------------------------------------------------------------------------
+
+void TStringTreeList::FilterRows(const std::function<bool(PTreeNode)>& shows) {
+  for (TreeNode* n = rows_.First(); n; n = RowSequence::Next(n)) n->hidden = shows && !shows(n);
+  rows_.RecountShown();
+  if (last_hit_ && last_hit_->hidden) last_hit_ = nullptr;
+  if (selected_ && selected_->hidden) selected_ = selected_ == focused_ ? NearestShownNode(selected_) : nullptr;
+  if (focused_ && focused_->hidden) {
+    focused_ = NearestShownNode(focused_);
+    if (focused_) ScrollIntoView(focused_);
+  }
+  ClampOffsets();
+  InvalidateRows();
+}
+
+int TStringTreeList::ShownIndex(PTreeNode node) const {
+  if (!IsShown(node)) return -1;
+  return int(RowSequence::ShownBefore(node));
+}
+
+PTreeNode TStringTreeList::ShownRowAt(int index) const {
+  if (index < 0) return nullptr;
+  return rows_.ShownAt(std::size_t(index));
+}
+
+PTreeNode TStringTreeList::NextShownNode(PTreeNode node) const {
+  if (!node || node->is_root) return nullptr;
+  return rows_.ShownAt(RowSequence::ShownBefore(node) + (node->hidden ? 0 : 1));
+}
+
+PTreeNode TStringTreeList::PrevShownNode(PTreeNode node) const {
+  if (!node || node->is_root) return nullptr;
+  const std::size_t before = RowSequence::ShownBefore(node);
+  return before == 0 ? nullptr : rows_.ShownAt(before - 1);
+}
+
+PTreeNode TStringTreeList::NearestShownNode(PTreeNode node) const {
+  if (!node || node->is_root || !node->hidden) return IsShown(node) ? node : nullptr;
+  PTreeNode below = NextShownNode(node), above = PrevShownNode(node);
+  if (!below || !above) return below ? below : above;
+  const std::size_t at = RowSequence::IndexOf(node);
+  return RowSequence::IndexOf(below) - at <= at - RowSequence::IndexOf(above) ? below : above;
+}
+
 void TStringTreeList::InitializeAll() {
   // Rows are made dirty and stay so until a sort, which initializes them all: the rows not yet
   // initialized are among the dirty ones.
@@ -249,6 +293,8 @@ void TStringTreeList::ApplyFocusColumnForSelect() {
 
 void TStringTreeList::SelectNode(PTreeNode node, bool select) {
   if (!node || node->is_root) return;
+  if (select) node = NearestShownNode(node);
+  if (!node) return;
   if (select) {
     selected_ = node;
     ApplyFocusColumnForSelect();
@@ -265,6 +311,7 @@ void TStringTreeList::ClearSelection() {
 
 void TStringTreeList::FocusNode(PTreeNode node, bool scroll_into_view) {
   if (node && node->is_root) node = nullptr;
+  if (node) node = NearestShownNode(node);
   focused_ = node;
   if (node && focus_column_ == NoColumn) focus_column_ = header_.MainColumn();
   if (node && scroll_into_view) ScrollIntoView(node);
@@ -473,11 +520,11 @@ int TStringTreeList::RowsPerPage() const { return std::max(1, client_height_ / D
 PTreeNode TStringTreeList::NodeAtY(int y) const {
   int content_y = y + offset_y_;
   if (y < 0 || content_y < 0) return nullptr;
-  return NodeAtIndex(content_y / DefaultNodeHeight);
+  return ShownRowAt(content_y / DefaultNodeHeight);
 }
 
 Rect TStringTreeList::RowRect(PTreeNode node) const {
-  int index = NodeIndex(node);
+  int index = ShownIndex(node);
   if (index < 0) return {};
   int top = index * DefaultNodeHeight - offset_y_;
   return {-offset_x_, top, ContentWidth() - offset_x_, top + DefaultNodeHeight};
@@ -491,7 +538,7 @@ Rect TStringTreeList::CellRect(PTreeNode node, TColumnIndex column) const {
 }
 
 void TStringTreeList::ScrollIntoView(PTreeNode node) {
-  int index = NodeIndex(node);
+  int index = ShownIndex(node);
   if (index < 0) return;
   int top = index * DefaultNodeHeight;
   int bottom = top + DefaultNodeHeight;

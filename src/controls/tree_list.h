@@ -117,6 +117,27 @@ class TStringTreeList {
   PTreeNode NodeAtIndex(int index) const;
   bool IsInitialized(PTreeNode node) const { return node && node->initialized; }
 
+  // --- Shown rows ----------------------------------------------------------------------------
+  // A filter hides rows without taking them out: the rows above (FirstNode, NextNode, NodeIndex,
+  // RowCount, ...) stay every row, as a refresh merges and counts them, while what is drawn,
+  // scrolled, hit, moved through with keys, found by typing, selected and focused are the shown
+  // rows alone. A hidden row is never focused or selected: asking for one gives the nearest
+  // shown row instead (in display order; on a tie the one below), and a filter that hides the
+  // focused row moves the focus (and the selection along with it) there. Rows start shown.
+  // Applies shows to every row; null shows them all.
+  void FilterRows(const std::function<bool(PTreeNode)>& shows);
+  bool IsShown(PTreeNode node) const { return node && !node->is_root && !node->hidden; }
+  int ShownRowCount() const { return int(rows_.ShownSize()); }
+  // The position among the shown rows; -1 for a hidden row, no row or the root.
+  int ShownIndex(PTreeNode node) const;
+  PTreeNode ShownRowAt(int index) const;
+  PTreeNode FirstShownNode() const { return ShownRowAt(0); }
+  PTreeNode LastShownNode() const { return ShownRowAt(ShownRowCount() - 1); }
+  PTreeNode NextShownNode(PTreeNode node) const;
+  PTreeNode PrevShownNode(PTreeNode node) const;
+  // The shown row nearest to a row (itself when shown); null when no row is shown.
+  PTreeNode NearestShownNode(PTreeNode node) const;
+
   int SelectedNodeCount() const { return selected_ ? 1 : 0; }
   bool Selected(PTreeNode node) const { return node && node == selected_; }
   PTreeNode SelectedRow() const { return selected_; }
@@ -143,7 +164,7 @@ class TStringTreeList {
   int ClientHeight() const { return client_height_; }
   int OffsetX() const { return offset_x_; }
   int OffsetY() const { return offset_y_; }
-  int ContentHeight() const { return RowCount() * DefaultNodeHeight; }
+  int ContentHeight() const { return ShownRowCount() * DefaultNodeHeight; }
   int ContentWidth() const { return header_.VisibleWidth(); }
   void SetOffsets(int x, int y);  // clamped to the scroll ranges
   void ScrollBy(int dx, int dy) { SetOffsets(offset_x_ + dx, offset_y_ + dy); }

@@ -75,8 +75,9 @@ Point TStringTreeList::ContextMenuPoint() {
 }
 
 bool TStringTreeList::KeyDown(TListKey key, TShiftState shift) {
-  const int count = RowCount();
-  auto index_of_focus = [&] { return focused_ ? NodeIndex(focused_) : -1; };
+  // Keys move among the shown rows.
+  const int count = ShownRowCount();
+  auto index_of_focus = [&] { return focused_ ? ShownIndex(focused_) : -1; };
   switch (key) {
     case TListKey::Up:
     case TListKey::Down: {
@@ -89,7 +90,7 @@ bool TStringTreeList::KeyDown(TListKey key, TShiftState shift) {
       if (focus_column_ == NoColumn) focus_column_ = header_.MainColumn();
       int i = index_of_focus();
       int target = i < 0 ? 0 : std::clamp(i + (down ? 1 : -1), 0, count - 1);
-      MoveFocusTo(NodeAtIndex(target));
+      MoveFocusTo(ShownRowAt(target));
       return true;
     }
     case TListKey::PageUp:
@@ -103,13 +104,13 @@ bool TStringTreeList::KeyDown(TListKey key, TShiftState shift) {
       int i = index_of_focus();
       int page = RowsPerPage();
       int target = i < 0 ? 0 : std::clamp(i + (down ? page : -page), 0, count - 1);
-      MoveFocusTo(NodeAtIndex(target));
+      MoveFocusTo(ShownRowAt(target));
       return true;
     }
     case TListKey::Home:
     case TListKey::End:
       if (count == 0) return true;
-      MoveFocusTo(NodeAtIndex(key == TListKey::Home ? 0 : count - 1));
+      MoveFocusTo(ShownRowAt(key == TListKey::Home ? 0 : count - 1));
       return true;
     case TListKey::Left:
     case TListKey::Right: {
@@ -141,12 +142,13 @@ bool TStringTreeList::RowMatches(PTreeNode node, const std::string& text) {
 }
 
 PTreeNode TStringTreeList::SearchStep(PTreeNode node, bool backward) const {
+  // Through the shown rows only, round from the end to the start.
   if (backward) {
-    PTreeNode p = PrevNode(node);
-    return p ? p : rows_.Last();
+    PTreeNode p = PrevShownNode(node);
+    return p ? p : LastShownNode();
   }
-  PTreeNode n = NextNode(node);
-  return n ? n : rows_.First();
+  PTreeNode n = NextShownNode(node);
+  return n ? n : FirstShownNode();
 }
 
 void TStringTreeList::SearchTimerFired() {
@@ -182,7 +184,7 @@ void TStringTreeList::KeyChar(std::string_view ch, std::int64_t now_ms) {
     }
     PTreeNode r;
     if (new_search || !s || repeat || backspace)
-      r = s ? SearchStep(s, backspace) : (backspace ? rows_.Last() : rows_.First());
+      r = s ? SearchStep(s, backspace) : (backspace ? LastShownNode() : FirstShownNode());
     else
       r = s;
     PTreeNode hit = nullptr;

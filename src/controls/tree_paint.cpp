@@ -73,7 +73,7 @@ TStringTreeList::CellTextLayout TStringTreeList::LayoutCell(PTreeNode node, TCol
 }
 
 void TStringTreeList::PaintRow(Canvas& strip, PTreeNode node) {
-  const int index = NodeIndex(node);
+  const int index = ShownIndex(node);
   if (index < 0) return;
   const int content_top = index * DefaultNodeHeight;  // of the row, for the dots
   const int h = DefaultNodeHeight;
@@ -127,11 +127,11 @@ void TStringTreeList::PaintRow(Canvas& strip, PTreeNode node) {
 }
 
 void TStringTreeList::PaintRows(RowStripSink& strips, Canvas& below, const Rect& update) {
-  const int count = RowCount();
+  const int count = ShownRowCount();
   int first = std::max(0, (std::max(update.top, 0) + offset_y_) / DefaultNodeHeight);
   int last = std::min(count - 1, (std::min(update.bottom, client_height_) - 1 + offset_y_) / DefaultNodeHeight);
-  PTreeNode node = first <= last ? NodeAtIndex(first) : nullptr;
-  for (int i = first; node && i <= last; ++i, node = RowSequence::Next(node)) {
+  PTreeNode node = first <= last ? ShownRowAt(first) : nullptr;
+  for (int i = first; node && i <= last; ++i, node = NextShownNode(node)) {
     int top = i * DefaultNodeHeight - offset_y_;
     Canvas& strip = strips.BeginStrip({0, top, client_width_, top + DefaultNodeHeight});
     if (!node->initialized) {

@@ -55,6 +55,7 @@ void Container::Realign() {
     const Rect& p = placed[i];
     if (p != boxes[i].bounds) MoveWindow(aligned_[i].window, p.left, p.top, p.Width(), p.Height(), TRUE);
   }
+  if (OnAligned) OnAligned();
 }
 
 Container* Container::ParentOf(const Window& child) {
@@ -488,6 +489,93 @@ bool ReadOnlyEdit::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   HDC dc = reinterpret_cast<HDC>(wp);
   SetBkColor(dc, ResolveColor(color_));
   result = reinterpret_cast<LRESULT>(brush_.Get(color_));
+  return true;
+}
+
+// --- TextEdit --------------------------------------------------------------------------------
+
+HWND TextEdit::Create(Container& parent, const TextEditParams& p) {
+  font_ = FontFor(p.font, p.charset);
+  cue_ = p.cue;
+  escape_clears_ = p.escape_clears;
+  CreateParams cp;
+  cp.class_name = "EDIT";
+  cp.subclass_system = true;
+  cp.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER;
+  cp.bounds = p.bounds;
+  cp.parent = parent.Handle();
+  HWND hwnd = CreateHandle(cp);
+  ApplyFont(hwnd, font_);
+  if (hwnd && p.max_length > 0) SendMessageW(hwnd, EM_LIMITTEXT, WPARAM(p.max_length), 0);
+  return hwnd;
+}
+
+void TextEdit::FocusAndSelectAll() {
+  if (!Handle()) return;
+  ::SetFocus(Handle());
+  SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+
+void TextEdit::PaintCue(HDC dc) {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  FillRect(dc, &client, GetSysColorBrush(IsWindowEnabled(Handle()) ? COLOR_WINDOW : COLOR_BTNFACE));
+  RECT text{};
+  SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  const HGDIOBJ old = SelectObject(dc, font_ ? font_->Handle() : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  const std::wstring cue = Widen(cue_);
+  DrawTextW(dc, cue.c_str(), int(cue.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
+
+LRESULT TextEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      // Escape clears the text; otherwise the dialog manager would take it for Cancel.
+      const auto* key = reinterpret_cast<const MSG*>(lp);
+      const LRESULT code = DefaultProc(msg, wp, lp);
+      if (escape_clears_ && key && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE) return code | DLGC_WANTMESSAGE;
+      return code;
+    }
+    case WM_KEYDOWN:
+      if (escape_clears_ && wp == VK_ESCAPE) {
+        SetWindowTextW(Handle(), L"");
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (escape_clears_ && wp == VK_ESCAPE) return 0;  // no beep for the key already handled
+      break;
+    case WM_PAINT:
+      if (GetWindowTextLengthW(Handle()) == 0 && !cue_.empty()) {
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(Handle(), &ps)) {
+          PaintCue(dc);
+          EndPaint(Handle(), &ps);
+        }
+        return 0;
+      }
+      break;
+    case WM_PRINTCLIENT:
+      if (GetWindowTextLengthW(Handle()) == 0 && !cue_.empty()) {
+        PaintCue(reinterpret_cast<HDC>(wp));
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return Window::WndProc(msg, wp, lp);
+}
+
+bool TextEdit::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  if (msg != WM_COMMAND || HIWORD(wp) != EN_CHANGE) return false;
+  // The cue goes or comes back as a whole.
+  InvalidateRect(Handle(), nullptr, TRUE);
+  if (OnChange) OnChange();
+  result = 0;
   return true;
 }
 

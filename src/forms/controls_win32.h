@@ -33,6 +33,9 @@ class Container : public Window {
   void AddAligned(const Window& child, TAlign align) { AddAligned(child.Handle(), align); }
   void AddAligned(HWND child, TAlign align);
   void Realign();
+  // After the aligned children were placed (a size change, a self-sizing label's new text): for
+  // a child placed by its neighbours rather than by an edge.
+  std::function<void()> OnAligned;
   // The container of a window of ours, or null.
   static Container* ParentOf(const Window& child);
 
@@ -80,6 +83,9 @@ class Form : public Container {
   std::function<void(bool& CanClose)> OnCloseQuery;
   // On closing: may change the action (arrives as caHide; the main form's closing ends the program).
   std::function<void(TCloseAction& Action)> OnClose;
+  // A key pressed anywhere in the form (WM_KEYDOWN or WM_SYSKEYDOWN, before the focused control
+  // and the dialog manager see it); true when it was the form's short cut and is done.
+  std::function<bool(const MSG& Key)> OnShortCut;
 
   void Show(int show_command = SW_SHOWNORMAL);
   // Asks OnCloseQuery and OnClose and acts; a modal form ends its modal loop instead.
@@ -259,6 +265,37 @@ class ReadOnlyEdit : public Window {
   std::shared_ptr<SharedFont> font_;
   Color color_ = clWindow;
   SolidBrush brush_;
+};
+
+struct TextEditParams {
+  std::string cue;        // grey text shown while the edit is empty
+  Rect bounds;
+  FontAttrs font{"Arial", 11};
+  int charset = ANSI_CHARSET;
+  int max_length = 0;     // in UTF-16 units; 0: the system's limit
+  bool escape_clears = false;
+};
+
+// A single-line edit the user types in, with a grey cue text while it is empty (drawn here: the
+// system's cue banner needs version 6 of the common controls).
+class TextEdit : public Window {
+ public:
+  HWND Create(Container& parent, const TextEditParams& params);
+  // The text changed, by the user or by code.
+  std::function<void()> OnChange;
+  const std::string& Cue() const { return cue_; }
+  // Gives the edit the keyboard with its whole text selected.
+  void FocusAndSelectAll();
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  void PaintCue(HDC dc);
+  std::shared_ptr<SharedFont> font_;
+  std::string cue_;
+  bool escape_clears_ = false;
 };
 
 // Orders sibling windows for the Tab key: the first gets the focus first.

@@ -159,7 +159,16 @@ void TFormNetscry::CreateComponents() {
   BTNHelp->OnClick = [this] { BTNHelpClick(); };
   BTNUpdate->OnClick = [this] { BTNUpdateClick(); };
   BTNHomePage->OnClick = [this] { BTNHomePageClick(); };
-  forms::SetTabOrder({BTNHelp.get(), BTNHomePage.get(), BTNUpdate.get()});
+  forms::TextEditParams filter;
+  filter.cue = kFilterCue;
+  filter.font = {"Arial", 11};
+  filter.max_length = int(kFilterMaxLength);
+  filter.escape_clears = true;
+  EFilter.Create(PTop, filter);
+  EFilter.OnChange = [this] { EFilterChange(); };
+  PTop.OnAligned = [this] { PlaceFilterBox(); };
+  PlaceFilterBox();
+  forms::SetTabOrder({BTNHelp.get(), BTNHomePage.get(), BTNUpdate.get(), &EFilter});
 
   VTS = std::make_unique<TreeListWindow>();
   VTS->Create(Handle(), kListId, {0, kTopPanelHeight, width, height - kBottomPanelHeight});
@@ -237,6 +246,23 @@ void TFormNetscry::CreateComponents() {
   NCloseConn->SetEnabled(false);
 
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  FilterSaveTimer.OnTimer = [this] { FilterSaveTimerTimer(); };
+  OnShortCut = [this](const MSG& key) { return FormShortCut(key); };
+}
+
+void TFormNetscry::PlaceFilterBox() {
+  if (!EFilter.Handle()) return;
+  auto in_panel = [this](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, PTop.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const int counters_right = int(in_panel(Label5.Handle()).right);
+  const int buttons_left = int(in_panel(BTNHelp->Handle()).left);
+  const Rect area = PTop.AlignArea();
+  const Rect box = FilterBoxBounds(counters_right, buttons_left, area.top, area.bottom);
+  if (EFilter.BoundsRect() != box) EFilter.SetBounds(box);
 }
 
 void TFormNetscry::ConfigureColumns() {
@@ -289,7 +315,11 @@ void TFormNetscry::FormCloseQuery(bool& CanClose) {
                                                            MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void TFormNetscry::FormClose(forms::TCloseAction& Action) { Action = forms::TCloseAction::caFree; }
+void TFormNetscry::FormClose(forms::TCloseAction& Action) {
+  // Typing that had not yet stopped is kept too.
+  if (FilterSaveTimer.Enabled()) SaveFilter();
+  Action = forms::TCloseAction::caFree;
+}
 
 // --- Settings --------------------------------------------------------------------------------
 
@@ -304,7 +334,10 @@ void TFormNetscry::LoadSettings() {
     FAlwaysTop = o.AlwaysTop;
     FShowInfo = o.ShowInfo;
     FShowIPv6 = o.ShowIPv6;
+    FSavedFilter = ReadFilter(file);
   }
+  // Applied to the rows once they are filled.
+  if (!FSavedFilter.empty()) EFilter.SetText(FSavedFilter);
   // Only values that differ from the boxes' defaults are applied; changing a box runs its
   // handler, which writes the key again and applies the option. The first error ends this and
   // is dropped: start-up goes on with the remaining boxes at their defaults.
@@ -321,6 +354,40 @@ void TFormNetscry::LoadSettings() {
 void TFormNetscry::SaveSetting(int Kind) {
   PrivateProfileFile file(SettingsPath());
   WriteOption(file, Kind, Options());
+}
+
+void TFormNetscry::SaveFilter() {
+  FilterSaveTimer.SetEnabled(false);
+  if (FFilter == FSavedFilter) return;
+  PrivateProfileFile file(SettingsPath());
+  FSavedFilter = FFilter;
+  WriteFilter(file, FFilter);
+}
+
+// --- The filter box --------------------------------------------------------------------------
+
+void TFormNetscry::EFilterChange() {
+  FFilter = EFilter.Text();
+  FRowFilter = RowFilter(FFilter);
+  ApplyFilter();
+  // The row the user was on stays in view as the list narrows.
+  TStringTreeList& list = VTS->List();
+  if (list.FocusedRow()) list.ScrollIntoView(list.FocusedRow());
+  if (FCreating) return;
+  // Saved once typing stops: each change starts the wait anew.
+  FilterSaveTimer.SetEnabled(false);
+  FilterSaveTimer.SetEnabled(true);
+}
+
+void TFormNetscry::FilterSaveTimerTimer() { SaveFilter(); }
+
+void TFormNetscry::ApplyFilter() { FilterListRows(VTS->List(), FRowFilter); }
+
+bool TFormNetscry::FormShortCut(const MSG& Key) {
+  if (Key.message != WM_KEYDOWN || Key.wParam != 'F') return false;
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  EFilter.FocusAndSelectAll();
+  return true;
 }
 
 // --- Fill and refresh ------------------------------------------------------------------------
@@ -344,6 +411,7 @@ void TFormNetscry::FillList() {
   const ListCounters c =
       netscry::FillList(VTS->List(), TcpRecs, UdpRecs,
                         {CBShowLocal.Checked(), FMsgSystemDesc, FMsgIdleDesc, CBShowIPv6.Checked()});
+  ApplyFilter();
   ShowCounters(c.Programs, c.Connections);
 }
 
@@ -354,9 +422,13 @@ void TFormNetscry::RefreshList() {
   const ListCounters c =
       netscry::RefreshList(list, TcpRecs, UdpRecs,
                            {CBShowLocal.Checked(), FMsgSystemDesc, FMsgIdleDesc, CBShowIPv6.Checked()});
+  // New and changed rows meet the filter too; the counters still count every row.
+  ApplyFilter();
   // The list takes the keyboard only from the main window's own controls: a refresh by the timer
   // inside a dialog, a message box or a menu leaves the keys where the user types them.
-  if (IsWindowEnabled(Handle()) && GetActiveWindow() == Handle()) ::SetFocus(VTS->Handle());
+  // Nor from the filter box, where the user may be typing.
+  if (IsWindowEnabled(Handle()) && GetActiveWindow() == Handle() && GetFocus() != EFilter.Handle())
+    ::SetFocus(VTS->Handle());
   ShowCounters(c.Programs, c.Connections);
   InvalidateRect(VTS->Handle(), nullptr, FALSE);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/bitmap32.h"
+#include "connlist/row_filter.h"
 #include "connlist/row_record.h"
 #include "controls/file_icons/image_list_ex_win32.h"
 #include "controls/hot_button/hot_url_label_win32.h"
@@ -67,6 +68,7 @@ class TFormNetscry : public forms::Form {
   forms::Label Label1, LabAppCount, Label3, LabNetCount, Label5;
   Bitmap32 Image1;  // the hidden image holding the manage column's glyph
   std::unique_ptr<forms::ButtonBase> BTNHelp, BTNUpdate, BTNHomePage;
+  forms::TextEdit EFilter;  // the filter box
   std::unique_ptr<TreeListWindow> VTS;
   forms::Panel PBottom;
   forms::CheckBox CBShowLocal, CBAutoRefresh, CBAlwaysTop, CBShowInfo, CBShowIPv6;
@@ -78,6 +80,7 @@ class TFormNetscry : public forms::Form {
                   *NCopy = nullptr, *NLocate = nullptr, *NProperty = nullptr;
   forms::PopupMenu PopupMenu1;
   forms::WindowTimer Timer1{kRefreshInterval, false};
+  forms::WindowTimer FilterSaveTimer{kFilterSaveDelay, false};
   TskCompressedStoredSkin skCompressedStoredSkin1;
   TskSkinData skSkinData1;
   TskSkinForm skSkinForm1{*this};  // the skinned frame (after the skin data it wears)
@@ -108,6 +111,10 @@ class TFormNetscry : public forms::Form {
   // process created later is not taken for the one a row shows: one created during the read
   // that owns a row's socket is refused too, which errs on the safe side.
   std::optional<std::uint64_t> FSnapshotTime;
+  // The filter box's text, the rule made of it, and the text the settings file holds.
+  std::string FFilter;
+  RowFilter FRowFilter;
+  std::string FSavedFilter;
 
   // --- Handlers ------------------------------------------------------------------------------
   void FormCreate();
@@ -127,6 +134,11 @@ class TFormNetscry : public forms::Form {
   void BTNHelpClick();
   void BTNHomePageClick();
   void BTNUpdateClick();
+  // The filter box: typing re-applies the filter at once and saves it once typing stops.
+  void EFilterChange();
+  void FilterSaveTimerTimer();
+  // Ctrl+F anywhere in the window gives the filter box the keyboard.
+  bool FormShortCut(const MSG& Key);
   void VTSGetText(TStringTreeList& Sender, PTreeNode Node, TColumnIndex Column, TTreeTextType TextType,
                   std::string& CellText);
   void VTSGetImageIndex(TStringTreeList& Sender, PTreeNode Node, TTreeImageKind Kind, TColumnIndex Column,
@@ -167,6 +179,12 @@ class TFormNetscry : public forms::Form {
   void ConfigureColumns();
   void ShellOpen(HWND parent, const char* verb, const std::string& file);
   void ShowCounters(int programs, int connections);
+  // Hides the rows the filter does not show (after a fill, a refresh, a new filter text).
+  void ApplyFilter();
+  // Places the filter box between the counters line and the buttons.
+  void PlaceFilterBox();
+  // Writes the filter text when it differs from the one the file holds.
+  void SaveFilter();
   NetscryOptions Options() const;
 
   MainWindowDeps deps_;

@@ -59,6 +59,24 @@ inline constexpr TopButtonLayout kHelpButton{"帮助", 74};
 inline constexpr TopButtonLayout kUpdateButton{"更新", 86};
 inline constexpr TopButtonLayout kHomePageButton{"主页", 86};
 
+// The filter box: in the room between the counters line and the buttons, kFilterBoxGap from
+// each, as wide as that room up to kFilterBoxMaxWidth (beside the buttons then), kFilterBoxHeight
+// high and centred in the panel's height. Without room it has no width, never covering either.
+inline constexpr const char* kFilterCue = "筛选";
+inline constexpr int kFilterBoxGap = 6;
+inline constexpr int kFilterBoxHeight = 20;
+inline constexpr int kFilterBoxMaxWidth = 220;
+// The filter text is saved once typing has stopped for this long.
+inline constexpr unsigned kFilterSaveDelay = 700;
+constexpr Rect FilterBoxBounds(int counters_right, int buttons_left, int area_top, int area_bottom) {
+  const int right = buttons_left - kFilterBoxGap;
+  int left = counters_right + kFilterBoxGap;
+  if (right - left > kFilterBoxMaxWidth) left = right - kFilterBoxMaxWidth;
+  if (left > right) left = right;
+  const int top = area_top + (area_bottom - area_top - kFilterBoxHeight) / 2;
+  return {left, top, right, top + kFilterBoxHeight};
+}
+
 // The bottom panel's children (left, top, width, height; anchored to the panel's top left).
 struct BoundsLayout {
   int left, top, width, height;

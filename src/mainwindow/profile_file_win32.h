@@ -11,6 +11,7 @@ class PrivateProfileFile : public ProfileFile {
   std::string ReadString(const std::string& section, const std::string& key) override;
   bool WriteString(const std::string& section, const std::string& key, const std::string& value) override;
   void Flush() override;
+  bool PrepareForUnicode() override;
 
  private:
   std::string path_;

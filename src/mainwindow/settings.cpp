@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/utf_text.h"
+
 namespace netscry {
 namespace {
 
@@ -85,6 +87,35 @@ void WriteOption(ProfileFile& file, int kind, const NetscryOptions& options) {
   const bool written = file.WriteString(kSettingsSection, SettingKey(kind), value ? "1" : "0");
   file.Flush();
   if (!written) throw SettingsWriteError(file.Path());
+}
+
+std::string FilterFromSetting(std::string_view value) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < value.size();) {
+    const Utf8Char c = DecodeUtf8At(value, i);
+    i += c.length;
+    if (c.code == kReplacementChar || (c.code < 0x20 && c.code != '\t') || c.code == 0x7F) return {};
+    units += c.code >= 0x10000 ? 2 : 1;
+    if (units > kFilterMaxLength) return {};
+  }
+  return std::string(value);
+}
+
+std::string ReadFilter(ProfileFile& file) { return FilterFromSetting(file.ReadString(kSettingsSection, kFilterKey)); }
+
+void WriteFilter(ProfileFile& file, std::string_view text) {
+  const std::string kept = FilterFromSetting(text);
+  if (!IsAscii(kept)) file.PrepareForUnicode();  // if it cannot, the read-back below tells
+  const bool written = file.WriteString(kSettingsSection, kFilterKey, '"' + kept + '"');
+  file.Flush();
+  if (!written) throw SettingsWriteError(file.Path());
+  if (!kept.empty() && file.ReadString(kSettingsSection, kFilterKey) != kept) {
+    if (!file.WriteString(kSettingsSection, kFilterKey, "\"\"")) {
+      file.Flush();
+      throw SettingsWriteError(file.Path());
+    }
+    file.Flush();
+  }
 }
 
 }  // namespace netscry

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conn_list_fixture.h"
+#include "connlist/row_filter.h"
 #include "connlist/state_names.h"
 #include "cp936_encoder.h"
 
@@ -390,6 +391,55 @@ TEST_P(MergeTest, RefreshSelection) {
   EXPECT_EQ(list.SelectedRow(), list.FirstNode());
   EXPECT_EQ(list.FocusedRow(), list.FirstNode());
   EXPECT_EQ(list.ReadRowRecordAs<TMyRec>(list.FirstNode())->ProcessName, "0.exe");
+}
+
+// A filter hides rows but changes nothing a refresh does: the same rows, fields and marks, the
+// same entry marks and counters as in a list without it. Re-applied after the refresh, it hides
+// the new and changed rows it does not show, and the focus stays on a shown row.
+TEST_P(MergeTest, AFilteredListRefreshesAsAnUnfilteredOne) {
+  const Proc kEdge{"1300", "msedge.exe", "C:\\edge\\msedge.exe", "Edge", "Microsoft"};
+  auto snapshot = [&](int step, FileRecArray& t, FileRecArray& u) {
+    t = {Tcp(kFirefox, "10.0.0.1", "1", "10.0.0.2", "80", step == 1 ? 11u : 5u),
+         Tcp(kEdge, "10.0.0.1", "2", "10.0.0.2", "443", 5)};
+    u = {Udp(kSvc1, "0.0.0.0", "3")};
+    if (step >= 1) t.push_back(Tcp(kFirefox, "10.0.0.1", "4", "10.0.0.5", "80", 5));
+    if (step >= 1) t.push_back(Tcp(kEdge, "10.0.0.1", "5", "10.0.0.6", "443", 5));
+    if (step == 2) t.erase(t.begin());  // firefox's first connection goes
+  };
+  TStringTreeList plain;
+  SetUpConnList(plain);
+  plain.OnCompareNodes = list.OnCompareNodes;
+  FileRecArray plain_tcp, plain_udp;
+  snapshot(0, tcp, udp);
+  snapshot(0, plain_tcp, plain_udp);
+  Fill();
+  FillList(plain, plain_tcp, plain_udp, Options(true));
+  const RowFilter filter("firefox");
+  FilterListRows(list, filter);
+  ASSERT_EQ(list.ShownRowCount(), 1);
+  list.FocusNode(RowWithPort("1"));
+  for (int step = 1; step <= 2; ++step) {
+    snapshot(step, tcp, udp);
+    snapshot(step, plain_tcp, plain_udp);
+    const ListCounters filtered_counters = Refresh();
+    const ListCounters plain_counters = RefreshList(plain, plain_tcp, plain_udp, Options(true));
+    EXPECT_EQ(filtered_counters, plain_counters) << "step " << step;
+    std::vector<TMyRec> plain_rows;
+    for (PTreeNode n = plain.FirstNode(); n; n = plain.NextNode(n))
+      plain_rows.push_back(*plain.ReadRowRecordAs<TMyRec>(n));
+    EXPECT_EQ(Rows(), plain_rows) << "step " << step;
+    for (std::size_t i = 0; i < tcp.size(); ++i) EXPECT_EQ(tcp[i].Mark, plain_tcp[i].Mark) << "step " << step;
+    for (std::size_t i = 0; i < udp.size(); ++i) EXPECT_EQ(udp[i].Mark, plain_udp[i].Mark) << "step " << step;
+    FilterListRows(list, filter);
+    std::vector<std::string> shown_ports;
+    for (PTreeNode n = list.FirstShownNode(); n; n = list.NextShownNode(n))
+      shown_ports.push_back(list.ReadRowRecordAs<TMyRec>(n)->LocalPort.str());
+    std::sort(shown_ports.begin(), shown_ports.end());
+    EXPECT_EQ(shown_ports, step == 1 ? (std::vector<std::string>{"1", "4"}) : (std::vector<std::string>{"4"}))
+        << "step " << step;
+    EXPECT_TRUE(list.IsShown(list.FocusedRow())) << "step " << step;
+  }
+  EXPECT_EQ(list.ReadRowRecordAs<TMyRec>(list.FocusedRow())->LocalPort, "4") << "its row gone, the focus is on a shown row";
 }
 
 TEST_P(MergeTest, AnEmptySnapshotDeletesEveryRow) {

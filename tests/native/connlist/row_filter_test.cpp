@@ -1,5 +1,5 @@
-// The list's filter rule: terms, exclusions, case, the texts it looks at, and characters of a
-// double-byte code page whose trail bytes look like ASCII letters.
+// The list's filter rule: terms, exclusions, case, the texts it looks at, and UTF-8 texts in
+// Chinese and other scripts.
 #include "connlist/row_filter.h"
 
 #include <gtest/gtest.h>
@@ -78,33 +78,25 @@ TEST(RowFilter, Utf8TextsFoldOnlyAsciiLetters) {
   EXPECT_FALSE(RowFilter("\xD0\xB4").Shows(row));
 }
 
-TEST(RowFilter, CodePage936TrailBytesAreNotLetters) {
-  const LeadBytes cp936 = LeadBytes::CodePage936();
-  // "―" is A8 44: its trail byte is "D". "╠" would be A8 64 were the trail folded.
-  TMyRec row;  // no other text with a "d" in it
-  row.FileDesc = "\xA8\x44\xA8\x44 Desk";
+TEST(RowFilter, ChineseTextsMatchWholeCharacters) {
+  // 已建立 (E5 B7 B2 E5 BB BA E7 AB 8B) in the state, 微信 (E5 BE AE E4 BF A1) ending the description.
+  TMyRec row = Row();
+  row.FileDesc = "Web \xE5\xBE\xAE\xE4\xBF\xA1";
   struct Case {
     const char* text;
     bool shown;
   };
   const Case cases[] = {
-      {"\xA8\x44", true},       // the character itself
-      {"\xA8\x64", false},      // not the same character in another case
-      {"d", true},              // "Desk"
-      {"-d", false},
-      {"\x44\xA8", false},      // a trail byte and the next lead byte: no character starts there
-      {"\xA8", false},          // half a character
-      {"desk \xA8\x44\xA8\x44", true},
+      {"\xE5\xBB\xBA\xE7\xAB\x8B", true},           // 建立
+      {"\xE5\xBE\xAE\xE4\xBF\xA1", true},           // 微信
+      {"\xE5\xBE\xAE\xE4\xBF\xA1 WEB", true},       // with an ASCII term in another case
+      {"-\xE5\xBE\xAE", false},                      // -微
+      {"\xE7\x9B\x91\xE5\x90\xAC", false},          // 监听: not in the row
+      {"\xE4\xBF\xA1\xE5\xB7\xB2", false},          // 信已: the end of one text and the start of another
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RowFilter(c.text, cp936).Shows(row), c.shown) << c.text;
-  }
-  // Without "Desk", a "d" must not find the trail byte.
-  row.FileDesc = "\xA8\x44";
-  EXPECT_FALSE(RowFilter("d", cp936).Shows(row));
-  EXPECT_TRUE(RowFilter("-d", cp936).Shows(row));
-  // A term's own double-byte characters keep their trail bytes.
-  EXPECT_EQ(RowFilter({}, cp936).Fold("A\xA8\x44Z"), "a\xA8\x44z");
+  for (const Case& c : cases) EXPECT_EQ(RowFilter(c.text).Shows(row), c.shown) << c.text;
+  // Folding leaves every byte of a multi-byte character as it is.
+  EXPECT_EQ(RowFilter::Fold("A\xE5\xBB\xBAZ\xC3\x89"), "a\xE5\xBB\xBAz\xC3\x89");
 }
 
 // The plain rule, written the simplest way: lower-case copies and std::string::find.
@@ -120,13 +112,12 @@ TEST(RowFilter, ByteSearchAgreesWithAReferenceOnRandomAsciiText) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % bound;
   };
-  const RowFilter filter;
   const char alphabet[] = "aAbB.:1";
   for (int round = 0; round < 5000; ++round) {
     std::string text, term;
     for (std::uint32_t i = 0, n = next(12); i < n; ++i) text += alphabet[next(7)];
     for (std::uint32_t i = 0, n = 1 + next(3); i < n; ++i) term += alphabet[next(7)];
-    EXPECT_EQ(filter.Contains(text, filter.Fold(term)), ReferenceContains(text, term)) << text << " / " << term;
+    EXPECT_EQ(RowFilter::Contains(text, RowFilter::Fold(term)), ReferenceContains(text, term)) << text << " / " << term;
   }
 }
 

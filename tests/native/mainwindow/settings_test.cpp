@@ -70,6 +70,15 @@ class MemoryProfile : public ProfileFile {
     return true;
   }
   void Flush() override { ++flushes; }
+  // The file keeps any character once readied for it, unless it holds other code-page text.
+  bool unicode = false;
+  bool convertible = true;
+  int prepares = 0;
+  bool PrepareForUnicode() override {
+    ++prepares;
+    if (convertible) unicode = true;
+    return unicode;
+  }
 };
 
 TEST(ReadOptions, MissingFileGivesTheBoxDefaults) {
@@ -140,6 +149,128 @@ TEST(WriteOption, RefusedWriteThrowsWithThePathAfterFlushing) {
   }
   EXPECT_EQ(f.flushes, 1);
   EXPECT_TRUE(f.values.empty());
+}
+
+// The profile functions as they read a value: one pair of matching quotes around it is dropped.
+// With lossy set, the file is kept in a single-byte code page: any character beyond ASCII comes
+// back as "?", as it does from a file the system writes in such a code page.
+class PlatformLikeProfile : public MemoryProfile {
+ public:
+  bool lossy = false;
+  std::string ReadString(const std::string& section, const std::string& key) override {
+    std::string v = MemoryProfile::ReadString(section, key);
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+    return v;
+  }
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+    std::string stored;
+    const bool lossy_now = lossy && !unicode;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto c = static_cast<unsigned char>(value[i]);
+      if (!lossy_now || c < 0x80) {
+        stored += value[i];
+      } else if ((c & 0xC0) == 0xC0) {
+        stored += '?';  // the start of a character; its continuation bytes are dropped
+      }
+    }
+    return MemoryProfile::WriteString(section, key, stored);
+  }
+};
+
+TEST(FilterSetting, ValuesReadAsTheirTextOrAsNoFilter) {
+  const std::string longest(kFilterMaxLength, 'a');
+  const std::string chinese_longest = [] {
+    std::string t;
+    for (std::size_t i = 0; i < kFilterMaxLength; ++i) t += "\xE7\xAD\x9B";  // 筛: one unit each
+    return t;
+  }();
+  struct Case {
+    std::string value;
+    std::string filter;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"chrome 443", "chrome 443"},
+      {"\xE5\xBE\xAE\xE4\xBF\xA1 -\xE7\x9B\x91\xE5\x90\xAC", "\xE5\xBE\xAE\xE4\xBF\xA1 -\xE7\x9B\x91\xE5\x90\xAC"},
+      {"a\tb", "a\tb"},                            // a tab is text
+      {longest, longest},
+      {longest + "a", ""},                         // overlong
+      {chinese_longest, chinese_longest},
+      {chinese_longest + "\xE7\xAD\x9B", ""},
+      {std::string(kFilterMaxLength / 2, 'a') + std::string(kFilterMaxLength / 4, 'b') +
+           [] { std::string t; for (std::size_t i = 0; i < kFilterMaxLength / 8 + 1; ++i) t += "\xF0\x9F\x98\x80"; return t; }(),
+       ""},                                        // characters beyond U+FFFF count two units
+      {"\xE7\xAD", ""},                            // a character cut off
+      {"abc\xFF", ""},                             // a byte no UTF-8 text has
+      {"\xEF\xBF\xBD", ""},                        // what the conversion makes of an unreadable character
+      {"a\rb", ""},
+      {"a\nb", ""},
+      {std::string("a\0b", 3), ""},
+      {"a\x7F", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FilterFromSetting(c.value), c.filter) << '"' << c.value << '"';
+    MemoryProfile f;
+    f.values[{"Set", "Filter"}] = c.value;
+    EXPECT_EQ(ReadFilter(f), c.filter) << '"' << c.value << '"';
+  }
+  MemoryProfile none;
+  EXPECT_EQ(ReadFilter(none), "");
+}
+
+TEST(FilterSetting, WrittenTextsComeBackAsThemselves) {
+  const std::string texts[] = {
+      "chrome",
+      "  tcp 443 ",                                 // blanks at either end
+      "\"quoted\"",                                 // quotes of its own
+      "'x'",
+      "\xE5\xBE\xAE\xE4\xBF\xA1 -svchost",           // 微信 -svchost
+      "",
+  };
+  for (const std::string& t : texts) {
+    PlatformLikeProfile f;
+    WriteFilter(f, t);
+    EXPECT_EQ(ReadFilter(f), t) << '"' << t << '"';
+    EXPECT_EQ(f.flushes, 1);
+  }
+}
+
+// A file in a code page is readied for a text beyond ASCII, and only then: it holds it afterwards.
+TEST(FilterSetting, ATextBeyondAsciiReadiesTheFileForIt) {
+  PlatformLikeProfile f;
+  f.lossy = true;
+  WriteFilter(f, "chrome -443");
+  EXPECT_EQ(f.prepares, 0);
+  EXPECT_EQ(ReadFilter(f), "chrome -443");
+  WriteFilter(f, "\xE5\xBE\xAE\xE4\xBF\xA1 -svc");  // 微信 -svc
+  EXPECT_EQ(f.prepares, 1);
+  EXPECT_EQ(ReadFilter(f), "\xE5\xBE\xAE\xE4\xBF\xA1 -svc");
+}
+
+// A text the file cannot hold, or one no start would take back, leaves no filter for the next
+// start rather than another one.
+TEST(FilterSetting, ATextThatWouldNotComeBackIsWrittenEmpty) {
+  PlatformLikeProfile lossy;
+  lossy.lossy = true;
+  lossy.convertible = false;  // a file in a code page with other texts already, left as it is
+  WriteFilter(lossy, "chrome");
+  EXPECT_EQ(ReadFilter(lossy), "chrome");
+  WriteFilter(lossy, "\xE5\xBE\xAE\xE4\xBF\xA1");  // 微信 would read back as "??"
+  EXPECT_EQ(ReadFilter(lossy), "");
+  EXPECT_EQ(lossy.writes.back(), "Filter=\"\"");
+
+  PlatformLikeProfile f;
+  WriteFilter(f, std::string(kFilterMaxLength + 1, 'a'));
+  EXPECT_EQ(f.writes, (std::vector<std::string>{"Filter=\"\""}));
+  WriteFilter(f, "a\r\nShowLocal=0");
+  EXPECT_EQ(f.writes.back(), "Filter=\"\"") << "no line of its own in the file";
+}
+
+TEST(FilterSetting, RefusedWriteThrowsWithThePath) {
+  PlatformLikeProfile f;
+  f.refuse = true;
+  EXPECT_THROW(WriteFilter(f, "chrome"), SettingsWriteError);
+  EXPECT_EQ(f.flushes, 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace netscry::testing {
 // the main form's loop in the program, and the test process has none.
 inline bool Pump() {
   MSG msg;
-  for (int handled = 0; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++handled) {
+  for (int handled = 0; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++handled) {
     if (handled == 10000) return false;
     if (msg.message == WM_QUIT) continue;
     forms::Application::Instance().Dispatch(msg);

@@ -225,6 +225,7 @@ TEST_F(MainFormTest, ManageColumnShowsTheGlyphOnEveryRow) {
   EXPECT_EQ(rows, 5);
 }
 
+// The filter box comes after the top panel's buttons.
 TEST_F(MainFormTest, TabOrderRunsThroughListTopPanelAndBottomPanel) {
   TFormNetscry& f = Make();
   f.Show();
@@ -236,7 +237,8 @@ TEST_F(MainFormTest, TabOrderRunsThroughListTopPanelAndBottomPanel) {
     if (h == f.VTS->Handle()) break;
   }
   const std::vector<HWND> expected{f.VTS->Handle(),   f.BTNHelp->Handle(),      f.BTNHomePage->Handle(),
-                                   f.BTNUpdate->Handle(), f.BTNRefresh->Handle(), f.BTNEndPro->Handle(),
+                                   f.BTNUpdate->Handle(), f.EFilter.Handle(),     f.BTNRefresh->Handle(),
+                                   f.BTNEndPro->Handle(),
                                    f.CBShowLocal.Handle(), f.CBAutoRefresh.Handle(), f.CBAlwaysTop.Handle(),
                                    f.CBShowInfo.Handle(),  f.CBShowIPv6.Handle()};
   EXPECT_EQ(order, expected);
