@@ -9,6 +9,7 @@
 
 #include "base/wide_text_win32.h"
 #include "connlist/columns.h"
+#include "connlog/conn_watcher_win32.h"
 #include "connlist/list_merge.h"
 #include "connlist/row_compare.h"
 #include "connlist/row_record.h"
@@ -16,6 +17,7 @@
 #include "forms/resources_win32.h"
 #include "mainwindow/close_connection_win32.h"
 #include "mainwindow/main_buttons_win32.h"
+#include "mainwindow/log_settings.h"
 #include "mainwindow/main_paths.h"
 #include "mainwindow/profile_file_win32.h"
 #include "mainwindow/row_commands_win32.h"
@@ -280,8 +282,18 @@ void TFormNetscry::FormCreate() {
   FMsgConfirmEndSys = kMsgConfirmEndSys;
   // The debug privilege is enabled only around the calls that need it (the snapshot's process
   // lookups, opening a process to end it), never for the programs the shell starts.
+  ConfigureWatcher();
   FillList();
+  // The first fill read the tables here; from now on the watcher's thread does.
+  if (deps_.watcher && !deps_.watcher->Start()) deps_.watcher = nullptr;
   FCreating = false;
+}
+
+void TFormNetscry::ConfigureWatcher() {
+  if (!deps_.watcher) return;
+  PrivateProfileFile file(SettingsPath());
+  const ConnLogSettings s = ReadConnLogSettings(file);
+  deps_.watcher->Configure(s.LogConnections, s.LogInterval, s.LogLimit, s.LogFile);
 }
 
 void TFormNetscry::FormCloseQuery(bool& CanClose) {
@@ -379,7 +391,13 @@ void TFormNetscry::StartSnapshotRead() {
   job->serial = ++read_serial_;
   job->tcp = UnsharedCopy(TcpRecs);
   job->udp = UnsharedCopy(UdpRecs);
-  if (!StartSnapshotWorker(job)) {
+  if (deps_.watcher) {
+    // One read for the list and the log, on the watcher's thread.
+    deps_.watcher->Post([job] {
+      RunSnapshotRead(*job);
+      CompleteSnapshotJob(*job);
+    });
+  } else if (!StartSnapshotWorker(job)) {
     refresh_gate_ = RefreshGate();
     RestoreRefreshControls();
     throw std::runtime_error("the snapshot thread could not be started");

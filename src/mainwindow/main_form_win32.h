@@ -32,6 +32,8 @@
 
 namespace netscry {
 
+class ConnWatcher;
+
 // Opens a document, web address or mail target through the platform's shell.
 class ShellOpener {
  public:
@@ -51,6 +53,10 @@ struct MainWindowDeps {
   ProcessActions* processes = nullptr;
   // The IPv4 TCP table and its close call for "关闭连接"; null: the platform's.
   TcpConnectionTable* tcp_table = nullptr;
+  // The connection watcher that `snapshot` reads through; null: each refresh reads on a thread
+  // of its own. Set, refreshes run on the watcher's thread, which the window configures from
+  // the settings file and starts after the first fill.
+  ConnWatcher* watcher = nullptr;
 };
 
 class TFormNetscry : public forms::Form {
@@ -114,6 +120,8 @@ class TFormNetscry : public forms::Form {
   void FormCloseQuery(bool& CanClose);
   void FormClose(forms::TCloseAction& Action);
   void LoadSettings();
+  // Reads the log's settings into the watcher (none: nothing).
+  void ConfigureWatcher();
   void SaveSetting(int Kind);
   void FillList();
   void RefreshList();
