@@ -15,6 +15,10 @@ void Application::Dispatch(MSG& msg) {
   // Tab, arrows between option boxes, Space and Enter on buttons: the dialog manager's keyboard
   // handling for every top-level window of ours.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root && msg.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
+    if (form && form->OnCtrlKey && form->OnCtrlKey(msg.wParam)) return;
+  }
   if (root && Window::FromHandle(root) && IsDialogMessageW(root, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

@@ -80,6 +80,9 @@ class Form : public Container {
   std::function<void(bool& CanClose)> OnCloseQuery;
   // On closing: may change the action (arrives as caHide; the main form's closing ends the program).
   std::function<void(TCloseAction& Action)> OnClose;
+  // A key pressed with Ctrl (and without Alt) anywhere in the form, before the focused control
+  // sees it: the form's shortcuts. True: handled, the control does not get the key.
+  std::function<bool(WPARAM key)> OnCtrlKey;
 
   void Show(int show_command = SW_SHOWNORMAL);
   // Asks OnCloseQuery and OnClose and acts; a modal form ends its modal loop instead.

@@ -10,6 +10,7 @@
 #include "base/wide_text_win32.h"
 #include "connlist/columns.h"
 #include "connlog/conn_watcher_win32.h"
+#include "connlogwindow/form_conn_log_win32.h"
 #include "connlist/list_merge.h"
 #include "connlist/row_compare.h"
 #include "connlist/row_record.h"
@@ -96,6 +97,9 @@ TFormNetscry::~TFormNetscry() {
   // The list first, by its own destructor, then the window and the rest of the components;
   // the handlers must not run on a half-destroyed object.
   VTS.reset();
+  // The log window goes before its owner, and the watcher stops telling it of events.
+  if (FormConnLog && deps_.watcher) deps_.watcher->SetNotify(nullptr, 0);
+  FormConnLog.reset();
   OnCloseQuery = nullptr;
   OnClose = nullptr;
   Destroy();
@@ -133,6 +137,12 @@ bool TFormNetscry::Create() {
   frame.min_width = 672;
   frame.min_height = 200;
   frame.system_menu = &PopupMenu1;
+  PopupMenu1.Add(kConnLogMenuCaption, [this] { NConnLogClick(); });
+  OnCtrlKey = [this](WPARAM key) {
+    if (key != 'L') return false;
+    NConnLogClick();
+    return true;
+  };
   AttachCarriedSkin(skSkinForm1, skCompressedStoredSkin1, skSkinData1, kMainSkinResource, kMainSkinFileName, frame);
   FormCreate();
   return true;
@@ -547,5 +557,31 @@ void TFormNetscry::NCopyClick() { RunRowCommand(*this, RowCommand::kCopy, *deps_
 void TFormNetscry::NLocateClick() { RunRowCommand(*this, RowCommand::kLocate, *deps_.processes); }
 void TFormNetscry::NPropertyClick() { RunRowCommand(*this, RowCommand::kProperty, *deps_.processes); }
 void TFormNetscry::NCloseConnClick() { RunCloseConnection(*this, *deps_.tcp_table); }
+
+void TFormNetscry::NConnLogClick() {
+  if (!deps_.watcher) return;
+  if (!FormConnLog) {
+    ConnWatcher* watcher = deps_.watcher;
+    ConnLogWindowDeps d;
+    d.recorder = &watcher->Recorder();
+    d.interval_in_force = [watcher] { return watcher->IntervalInForce(); };
+    const std::string settings = SettingsPath();
+    d.load_place = [settings]() -> std::optional<Rect> {
+      PrivateProfileFile file(settings);
+      const std::optional<LogWindowPlace> p = ReadLogWindowPlace(file);
+      if (!p) return std::nullopt;
+      return Rect{p->Left, p->Top, p->Left + p->Width, p->Top + p->Height};
+    };
+    d.save_place = [settings](const Rect& r) {
+      PrivateProfileFile file(settings);
+      WriteLogWindowPlace(file, {r.left, r.top, r.Width(), r.Height()});
+    };
+    auto form = std::make_unique<TFormConnLog>(std::move(d));
+    if (!form->Create(Handle())) return;
+    watcher->SetNotify(form->Handle(), TFormConnLog::EventsMessage());
+    FormConnLog = std::move(form);
+  }
+  FormConnLog->ShowLog();
+}
 
 }  // namespace netscry

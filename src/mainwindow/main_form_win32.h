@@ -33,6 +33,7 @@
 namespace netscry {
 
 class ConnWatcher;
+class TFormConnLog;
 
 // Opens a document, web address or mail target through the platform's shell.
 class ShellOpener {
@@ -155,6 +156,10 @@ class TFormNetscry : public forms::Form {
   void NPropertyClick();
   // Closes the connection of the row the menu was prepared for.
   void NCloseConnClick();
+  // Opens the connection log window (made at its first use); nothing without a watcher.
+  void NConnLogClick();
+  // The connection log window once opened (hidden when closed), else null.
+  TFormConnLog* ConnLogWindow() const { return FormConnLog.get(); }
 
   // The settings file's full path.
   std::string SettingsPath() const { return FAppPath + kSettingsFileName; }
@@ -178,6 +183,7 @@ class TFormNetscry : public forms::Form {
   NetscryOptions Options() const;
 
   MainWindowDeps deps_;
+  std::unique_ptr<TFormConnLog> FormConnLog;
   std::unique_ptr<ImageListStateImages> state_images_;
   RefreshGate refresh_gate_;
   std::shared_ptr<SnapshotJob> read_;  // the read in flight; the worker holds its own reference
