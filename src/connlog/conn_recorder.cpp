@@ -137,11 +137,13 @@ ConnRecorder::Status ConnRecorder::GetStatus() const {
   return {store_.Size(), store_.Dropped(), store_.FirstSequence(), store_.NextSequence(), file_error_, reads_};
 }
 
-std::vector<ConnEvent> ConnRecorder::EventsFrom(std::uint64_t from, std::uint64_t* first_out) const {
+std::vector<ConnEvent> ConnRecorder::EventsFrom(std::uint64_t from, std::uint64_t* first_out,
+                                                std::uint64_t* oldest_out) const {
   std::lock_guard lock(mutex_);
   const std::uint64_t first = store_.FirstSequence();
   const std::size_t start = from > first ? std::size_t(from - first) : 0;
   if (first_out) *first_out = first + start;
+  if (oldest_out) *oldest_out = first;
   std::vector<ConnEvent> out;
   if (start >= store_.Size()) return out;
   out.reserve(store_.Size() - start);

@@ -52,8 +52,10 @@ class ConnRecorder {
   };
   Status GetStatus() const;
   // The kept events with a sequence number from `from` on (older ones are gone: from the oldest
-  // kept); `first` gets the sequence number of the first one returned.
-  std::vector<ConnEvent> EventsFrom(std::uint64_t from, std::uint64_t* first = nullptr) const;
+  // kept); `first` gets the sequence number of the first one returned, `oldest` that of the
+  // oldest event kept.
+  std::vector<ConnEvent> EventsFrom(std::uint64_t from, std::uint64_t* first = nullptr,
+                                    std::uint64_t* oldest = nullptr) const;
   void Clear();
 
  private:

@@ -211,15 +211,15 @@ bool TFormConnLog::LastRowInView() {
 }
 
 void TFormConnLog::PullEvents() {
-  std::uint64_t sequence = 0;
-  const std::vector<ConnEvent> events = deps_.recorder->EventsFrom(next_sequence_, &sequence);
+  std::uint64_t sequence = 0, oldest = 0;
+  const std::vector<ConnEvent> events = deps_.recorder->EventsFrom(next_sequence_, &sequence, &oldest);
   TStringTreeList& list = VTLog->List();
   const bool follow = LastRowInView();
   list.BeginUpdate();
   // Rows of events the log no longer keeps (dropped or cleared) go first.
   while (!by_age_.empty()) {
-    const TLogRec* oldest = list.ReadRowRecordAs<TLogRec>(by_age_.front());
-    if (oldest && oldest->Sequence >= sequence) break;
+    const TLogRec* row = list.ReadRowRecordAs<TLogRec>(by_age_.front());
+    if (row && row->Sequence >= oldest) break;
     list.RemoveNode(by_age_.front());
     by_age_.pop_front();
   }
