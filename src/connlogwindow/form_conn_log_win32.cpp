@@ -159,12 +159,17 @@ void TFormConnLog::CreateComponents() {
   list.SetNodeRecordType(NodeRecordTypeOf<TLogRec>());
   list.SetNodeDataSize(int(sizeof(TLogRec)));
   TTreeHeader& header = list.Header();
+  // The path, last, takes the width left over; the others keep their own (set before the
+  // columns come, so that none is sized as the filler meanwhile).
+  header.SetAutoSizeIndex(kLogColPath);
   for (const LogViewColumnInfo& info : kLogViewColumns) {
     TTreeColumn col;
     col.Text = info.caption;
     col.Width = info.width;
+    if (&info == &kLogViewColumns.back()) col.MinWidth = info.width;
     header.AddColumn(col);
   }
+
   header.SetSortColumn(-1);
   list.OnGetText = [this](TStringTreeList& s, PTreeNode n, TColumnIndex c, TTreeTextType, std::string& text) {
     const TLogRec* rec = s.ReadRowRecordAs<TLogRec>(n);
@@ -234,7 +239,8 @@ void TFormConnLog::PullEvents() {
   }
   next_sequence_ = std::max(next_sequence_, sequence);
   list.EndUpdate();
-  if (follow && list.LastNode()) list.ScrollIntoView(list.LastNode());
+  // Down to the newest row, the columns left where the user put them.
+  if (follow) list.SetOffsets(list.OffsetX(), list.ContentHeight());
   UpdateStatus();
 }
 

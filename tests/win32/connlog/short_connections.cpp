@@ -1,7 +1,8 @@
 // A process that makes short-lived loopback connections: a listener on 127.0.0.1, then COUNT
 // times a connection to it that exchanges a byte each way (Wine gives a socket to its process
 // only once it is used), lives LIFE milliseconds and is closed, GAP milliseconds apart. It
-// prints "LISTEN <port>" first, "CONN <client port>" as each connection opens and "DONE" at the
+// prints "PID <its process ID>" and "LISTEN <port>" first, "CONN <client port>" as each
+// connection opens and "DONE" at the
 // end, then closes the listener and exits.
 //   short_connections COUNT LIFE_MS GAP_MS [DELAY_MS]
 #include <winsock2.h>
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   u_long pending = 0;
   ioctlsocket(listener, FIONREAD, &pending);
   addr.sin_port = htons(LocalPort(listener));
-  std::printf("LISTEN %u\n", unsigned(LocalPort(listener)));
+  std::printf("PID %lu\nLISTEN %u\n", static_cast<unsigned long>(GetCurrentProcessId()), unsigned(LocalPort(listener)));
   std::fflush(stdout);
   for (long i = 0; i < count; ++i) {
     SOCKET c = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -114,6 +114,8 @@ TEST(ConnLogWindow, RowsFollowTheTailAndTheLimit) {
   ASSERT_EQ(f.List().RowCount(), 3 + 3 + 100);  // 3 existing, 3 closed, 100 opened
   const Rect last = f.List().RowRect(f.List().LastNode());
   EXPECT_GT(f.List().OffsetY(), 0);
+  EXPECT_EQ(f.List().OffsetX(), 0);  // following goes down, never sideways
+  EXPECT_EQ(f.List().Header().Column(kLogColTime).Width, kLogViewColumns[kLogColTime].width);
   EXPECT_LE(last.bottom - f.List().OffsetY(), f.List().ClientHeight());
   EXPECT_EQ(f.Cell(f.List().LastNode(), kLogColLocalPort), NewestPort(f));
 
