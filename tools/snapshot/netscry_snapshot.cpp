@@ -76,6 +76,11 @@ int Watch(long seconds, int interval, netscry::LogTextFormat format) {
   Sleep(DWORD(seconds) * 1000);
   std::lock_guard lock(output);
   std::fflush(stdout);
+  // How the watcher read, for the one running it (not part of the events).
+  std::fprintf(stderr, "netscry-snapshot: %llu reads, interval in force %llu ms\n",
+               static_cast<unsigned long long>(watcher->Recorder().GetStatus().reads),
+               static_cast<unsigned long long>(watcher->IntervalInForce()));
+  std::fflush(stderr);
   ExitProcess(0);
 }
 

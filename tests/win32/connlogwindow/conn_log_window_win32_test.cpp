@@ -211,6 +211,23 @@ TEST(ConnLogWindow, ClosingHidesAndThePlaceIsKept) {
   EXPECT_EQ(*f.saved_place, (Rect{70, 80, 770, 400}));
 }
 
+// The thread's windows, children included: the USER objects that Wine's GetGuiResources does
+// not count.
+int ThreadWindows() {
+  int n = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        int& count = *reinterpret_cast<int*>(p);
+        ++count;
+        EnumChildWindows(
+            h, [](HWND, LPARAM q) -> BOOL { return ++*reinterpret_cast<int*>(q) > 0; }, p);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
 // A thousand reads with churn, the log full and the window open and painting: GDI and USER
 // objects stay as they were.
 TEST(ConnLogWindow, ObjectsFlatOverManyReads) {
@@ -227,6 +244,8 @@ TEST(ConnLogWindow, ObjectsFlatOverManyReads) {
   }
   const int gdi = netscry::testing::LiveGdiObjects();
   const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  const int windows = ThreadWindows();
+  EXPECT_GT(windows, 3);
   for (int i = 0; i < 1000; ++i) {
     f.Churn(5, std::uint16_t(1000 + (i % 2000) * 5));
     f.form->PullEvents();
@@ -238,7 +257,8 @@ TEST(ConnLogWindow, ObjectsFlatOverManyReads) {
   Pump();
   EXPECT_EQ(f.List().RowCount(), 2000);
   EXPECT_EQ(netscry::testing::LiveGdiObjects(), gdi);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);  // where the platform counts
+  EXPECT_EQ(ThreadWindows(), windows);
 }
 
 }  // namespace
