@@ -58,11 +58,6 @@ std::string LogCellText(const TLogRec& row, int column, const LocalTimeOf& local
   }
 }
 
-std::string LogCellHint(const TLogRec& row, int column, const LocalTimeOf& local) {
-  if (column == kLogColTime) return LogDateTimeText(local(row.Event.time));
-  return LogCellText(row, column, local);
-}
-
 int CompareLogRows(const TLogRec& a, const TLogRec& b, int column) {
   const ConnEvent& x = a.Event;
   const ConnEvent& y = b.Event;

@@ -33,8 +33,6 @@ inline constexpr std::array<LogViewColumnInfo, 12> kLogViewColumns = {{
 
 // The cell's text: 时间 as hh:mm:ss.mmm, 持续 (for "关闭") in seconds with milliseconds.
 std::string LogCellText(const TLogRec& row, int column, const LocalTimeOf& local);
-// The text of a cell's tooltip: for 时间 the date and time, else the cell's text.
-std::string LogCellHint(const TLogRec& row, int column, const LocalTimeOf& local);
 
 // Negative, 0 or positive as a sorts before, with or after b by the column: numbers (time,
 // process ID, ports, duration) as numbers, addresses by their bytes, texts as texts; equal keys

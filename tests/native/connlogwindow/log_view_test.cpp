@@ -28,7 +28,6 @@ TEST(LogView, CellTextsOfEachColumn) {
                                          "80",           "1.2.3.4", "443", "已建立", "1.042 秒", "C:\\p.exe"};
   ASSERT_EQ(want.size(), kLogViewColumns.size());
   for (int c = 0; c < int(want.size()); ++c) EXPECT_EQ(LogCellText(closed, c, UtcTimeOf), want[std::size_t(c)]) << c;
-  EXPECT_EQ(LogCellHint(closed, kLogColTime, UtcTimeOf), "2026-03-04 05:06:07.089");
   const TLogRec udp = Row(ConnEventKind::Opened, TableKind::Udp, Udp(0, 53, 9), 1, 5);
   for (int c : {kLogColRemoteIP, kLogColRemotePort, kLogColState, kLogColDuration})
     EXPECT_EQ(LogCellText(udp, c, UtcTimeOf), "") << c;
