@@ -132,6 +132,35 @@ TEST(ConnLogWindow, RowsFollowTheTailAndTheLimit) {
   EXPECT_EQ(f.Cell(f.List().FirstNode(), kLogColLocalPort), OldestPort(f));
 }
 
+// A click on the header's "本地端口" sorts by port as a number (9 before 10, 10 before 100),
+// a second click the other way.
+TEST(ConnLogWindow, HeaderClickSortsByTheColumn) {
+  Fixture f;
+  f.platform.tcp = {Tcp(Ip(127, 0, 0, 1), 100, Ip(127, 0, 0, 1), 80, 40), Tcp(Ip(127, 0, 0, 1), 9, Ip(127, 0, 0, 1), 80, 40),
+                    Tcp(Ip(127, 0, 0, 1), 10, Ip(127, 0, 0, 1), 80, 40)};
+  f.recorder.Read(f.platform, f.platform, f.now, f.tcp, f.udp);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  auto ports = [&] {
+    std::string out;
+    for (PTreeNode n = f.List().FirstNode(); n; n = f.List().NextNode(n)) out += f.Cell(n, kLogColLocalPort) + " ";
+    return out;
+  };
+  EXPECT_EQ(ports(), "100 9 10 ");  // as recorded
+  const HWND list = f.form->VTLog->Handle();
+  const int x = f.List().Header().ColumnLeft(kLogColLocalPort) + 10;
+  auto click = [&] {
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 8));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, 8));
+    Pump();
+  };
+  click();
+  EXPECT_EQ(ports(), "9 10 100 ");
+  click();
+  EXPECT_EQ(ports(), "100 10 9 ");
+}
+
 TEST(ConnLogWindow, CtrlCCopiesTheSelectedRow) {
   Fixture f;
   f.Churn(2, 1000);
