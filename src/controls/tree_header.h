@@ -55,6 +55,8 @@ class TTreeHeader {
   void SetColumnAlignment(TColumnIndex c, TAlignment a);
 
   int AutoSizeIndex() const { return auto_size_index_; }
+  // The column that takes up the width the others leave (NoColumn: none); the first by default.
+  void SetAutoSizeIndex(TColumnIndex c) { auto_size_index_ = c; }
   TColumnIndex MainColumn() const { return 0; }
   FontAttrs Font{"MS Sans Serif", 13};
   bool HotTrack = true;

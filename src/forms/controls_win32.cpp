@@ -127,6 +127,11 @@ HWND Form::CreateForm(const FormParams& p) {
   return hwnd;
 }
 
+bool Form::IsCtrlKey(const MSG& Key, WPARAM key) {
+  return Key.message == WM_KEYDOWN && Key.wParam == key && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 &&
+         GetKeyState(VK_MENU) >= 0;
+}
+
 void Form::Show(int show_command) {
   if (!Handle()) return;
   ShowWindow(Handle(), show_command);

@@ -86,6 +86,8 @@ class Form : public Container {
   // A key pressed anywhere in the form (WM_KEYDOWN or WM_SYSKEYDOWN, before the focused control
   // and the dialog manager see it); true when it was the form's short cut and is done.
   std::function<bool(const MSG& Key)> OnShortCut;
+  // True for a WM_KEYDOWN of `key` with Ctrl held and neither Shift nor Alt: the usual shortcuts.
+  static bool IsCtrlKey(const MSG& Key, WPARAM key);
 
   void Show(int show_command = SW_SHOWNORMAL);
   // Asks OnCloseQuery and OnClose and acts; a modal form ends its modal loop instead.

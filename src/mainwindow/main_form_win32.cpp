@@ -9,6 +9,8 @@
 
 #include "base/wide_text_win32.h"
 #include "connlist/columns.h"
+#include "connlog/conn_watcher_win32.h"
+#include "connlogwindow/form_conn_log_win32.h"
 #include "connlist/list_merge.h"
 #include "connlist/row_compare.h"
 #include "connlist/row_record.h"
@@ -16,6 +18,7 @@
 #include "forms/resources_win32.h"
 #include "mainwindow/close_connection_win32.h"
 #include "mainwindow/main_buttons_win32.h"
+#include "mainwindow/log_settings.h"
 #include "mainwindow/main_paths.h"
 #include "mainwindow/profile_file_win32.h"
 #include "mainwindow/row_commands_win32.h"
@@ -94,6 +97,9 @@ TFormNetscry::~TFormNetscry() {
   // The list first, by its own destructor, then the window and the rest of the components;
   // the handlers must not run on a half-destroyed object.
   VTS.reset();
+  // The log window goes before its owner, and the watcher stops telling it of events.
+  if (FormConnLog && deps_.watcher) deps_.watcher->SetNotify(nullptr, 0);
+  FormConnLog.reset();
   OnCloseQuery = nullptr;
   OnClose = nullptr;
   Destroy();
@@ -131,6 +137,7 @@ bool TFormNetscry::Create() {
   frame.min_width = 672;
   frame.min_height = 200;
   frame.system_menu = &PopupMenu1;
+  PopupMenu1.Add(kConnLogMenuCaption, [this] { NConnLogClick(); });
   AttachCarriedSkin(skSkinForm1, skCompressedStoredSkin1, skSkinData1, kMainSkinResource, kMainSkinFileName, frame);
   FormCreate();
   return true;
@@ -306,8 +313,18 @@ void TFormNetscry::FormCreate() {
   FMsgConfirmEndSys = kMsgConfirmEndSys;
   // The debug privilege is enabled only around the calls that need it (the snapshot's process
   // lookups, opening a process to end it), never for the programs the shell starts.
+  ConfigureWatcher();
   FillList();
+  // The first fill read the tables here; from now on the watcher's thread does.
+  if (deps_.watcher && !deps_.watcher->Start()) deps_.watcher = nullptr;
   FCreating = false;
+}
+
+void TFormNetscry::ConfigureWatcher() {
+  if (!deps_.watcher) return;
+  PrivateProfileFile file(SettingsPath());
+  const ConnLogSettings s = ReadConnLogSettings(file);
+  deps_.watcher->Configure(s.LogConnections, s.LogInterval, s.LogLimit, s.LogFile);
 }
 
 void TFormNetscry::FormCloseQuery(bool& CanClose) {
@@ -384,10 +401,15 @@ void TFormNetscry::FilterSaveTimerTimer() { SaveFilter(); }
 void TFormNetscry::ApplyFilter() { FilterListRows(VTS->List(), FRowFilter); }
 
 bool TFormNetscry::FormShortCut(const MSG& Key) {
-  if (Key.message != WM_KEYDOWN || Key.wParam != 'F') return false;
-  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
-  EFilter.FocusAndSelectAll();
-  return true;
+  if (IsCtrlKey(Key, 'F')) {
+    EFilter.FocusAndSelectAll();
+    return true;
+  }
+  if (IsCtrlKey(Key, 'L')) {
+    NConnLogClick();
+    return true;
+  }
+  return false;
 }
 
 // --- Fill and refresh ------------------------------------------------------------------------
@@ -451,7 +473,13 @@ void TFormNetscry::StartSnapshotRead() {
   job->serial = ++read_serial_;
   job->tcp = UnsharedCopy(TcpRecs);
   job->udp = UnsharedCopy(UdpRecs);
-  if (!StartSnapshotWorker(job)) {
+  if (deps_.watcher) {
+    // One read for the list and the log, on the watcher's thread.
+    deps_.watcher->Post([job] {
+      RunSnapshotRead(*job);
+      CompleteSnapshotJob(*job);
+    });
+  } else if (!StartSnapshotWorker(job)) {
     refresh_gate_ = RefreshGate();
     RestoreRefreshControls();
     throw std::runtime_error("the snapshot thread could not be started");
@@ -601,5 +629,31 @@ void TFormNetscry::NCopyClick() { RunRowCommand(*this, RowCommand::kCopy, *deps_
 void TFormNetscry::NLocateClick() { RunRowCommand(*this, RowCommand::kLocate, *deps_.processes); }
 void TFormNetscry::NPropertyClick() { RunRowCommand(*this, RowCommand::kProperty, *deps_.processes); }
 void TFormNetscry::NCloseConnClick() { RunCloseConnection(*this, *deps_.tcp_table); }
+
+void TFormNetscry::NConnLogClick() {
+  if (!deps_.watcher) return;
+  if (!FormConnLog) {
+    ConnWatcher* watcher = deps_.watcher;
+    ConnLogWindowDeps d;
+    d.recorder = &watcher->Recorder();
+    d.interval_in_force = [watcher] { return watcher->IntervalInForce(); };
+    const std::string settings = SettingsPath();
+    d.load_place = [settings]() -> std::optional<Rect> {
+      PrivateProfileFile file(settings);
+      const std::optional<LogWindowPlace> p = ReadLogWindowPlace(file);
+      if (!p) return std::nullopt;
+      return Rect{p->Left, p->Top, p->Left + p->Width, p->Top + p->Height};
+    };
+    d.save_place = [settings](const Rect& r) {
+      PrivateProfileFile file(settings);
+      WriteLogWindowPlace(file, {r.left, r.top, r.Width(), r.Height()});
+    };
+    auto form = std::make_unique<TFormConnLog>(std::move(d));
+    if (!form->Create(Handle())) return;
+    watcher->SetNotify(form->Handle(), TFormConnLog::EventsMessage());
+    FormConnLog = std::move(form);
+  }
+  FormConnLog->ShowLog();
+}
 
 }  // namespace netscry

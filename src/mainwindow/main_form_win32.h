@@ -33,6 +33,9 @@
 
 namespace netscry {
 
+class ConnWatcher;
+class TFormConnLog;
+
 // Opens a document, web address or mail target through the platform's shell.
 class ShellOpener {
  public:
@@ -52,6 +55,10 @@ struct MainWindowDeps {
   ProcessActions* processes = nullptr;
   // The IPv4 TCP table and its close call for "关闭连接"; null: the platform's.
   TcpConnectionTable* tcp_table = nullptr;
+  // The connection watcher that `snapshot` reads through; null: each refresh reads on a thread
+  // of its own. Set, refreshes run on the watcher's thread, which the window configures from
+  // the settings file and starts after the first fill.
+  ConnWatcher* watcher = nullptr;
 };
 
 class TFormNetscry : public forms::Form {
@@ -121,6 +128,8 @@ class TFormNetscry : public forms::Form {
   void FormCloseQuery(bool& CanClose);
   void FormClose(forms::TCloseAction& Action);
   void LoadSettings();
+  // Reads the log's settings into the watcher (none: nothing).
+  void ConfigureWatcher();
   void SaveSetting(int Kind);
   void FillList();
   void RefreshList();
@@ -159,6 +168,10 @@ class TFormNetscry : public forms::Form {
   void NPropertyClick();
   // Closes the connection of the row the menu was prepared for.
   void NCloseConnClick();
+  // Opens the connection log window (made at its first use); nothing without a watcher.
+  void NConnLogClick();
+  // The connection log window once opened (hidden when closed), else null.
+  TFormConnLog* ConnLogWindow() const { return FormConnLog.get(); }
 
   // The settings file's full path.
   std::string SettingsPath() const { return FAppPath + kSettingsFileName; }
@@ -188,6 +201,7 @@ class TFormNetscry : public forms::Form {
   NetscryOptions Options() const;
 
   MainWindowDeps deps_;
+  std::unique_ptr<TFormConnLog> FormConnLog;
   std::unique_ptr<ImageListStateImages> state_images_;
   RefreshGate refresh_gate_;
   std::shared_ptr<SnapshotJob> read_;  // the read in flight; the worker holds its own reference

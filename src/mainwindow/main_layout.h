@@ -112,6 +112,8 @@ inline constexpr std::array<const char*, 8> kRowMenu{
 // The program's message texts.
 inline constexpr const char* kMsgSysProcess = "系统进程，不能结束。";
 inline constexpr const char* kMsgNotEnabled = "未启用";
+// The frame's system menu: opens the connection log window (also Ctrl+L).
+inline constexpr const char* kConnLogMenuCaption = "连接记录(&L)…";
 inline constexpr const char* kMsgConfirmExit = "您确认要退出网络连接查看器?";
 inline constexpr const char* kMsgEndFailed = "无法结束进程!";
 inline constexpr const char* kMsgSystemDesc = "系统核心内存管理进程，拥有最高优先权，没有它系统无法启动。";

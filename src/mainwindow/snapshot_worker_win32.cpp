@@ -36,6 +36,13 @@ DWORD WINAPI SnapshotThread(void* param) {
   std::unique_ptr<std::shared_ptr<SnapshotJob>> owned(static_cast<std::shared_ptr<SnapshotJob>*>(param));
   SnapshotJob& job = **owned;
   RunSnapshotRead(job);
+  CompleteSnapshotJob(job);
+  return 0;
+}
+
+}  // namespace
+
+void CompleteSnapshotJob(SnapshotJob& job) {
   job.done.store(true, std::memory_order_release);
   // A full queue refuses the post; the window would then wait for this read for ever, so the
   // post is tried again while the queue is full and the window lives.
@@ -43,10 +50,7 @@ DWORD WINAPI SnapshotThread(void* param) {
          IsWindow(job.target)) {
     Sleep(50);
   }
-  return 0;
 }
-
-}  // namespace
 
 bool StartSnapshotWorker(const std::shared_ptr<SnapshotJob>& job) {
   SnapshotDoneMessage();  // registered on this thread before the worker needs it

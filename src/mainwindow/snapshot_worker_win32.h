@@ -40,6 +40,10 @@ std::uint64_t FileTimeNow();
 // An error is kept in the job, not thrown. Does not set `done` nor post.
 void RunSnapshotRead(SnapshotJob& job);
 
+// Marks the job done (release) and posts its message, tried again while the queue is full and
+// the window lives. On the thread that ran the read, after RunSnapshotRead.
+void CompleteSnapshotJob(SnapshotJob& job);
+
 // Starts the read on a new thread, detached. False when no thread could be made (the job is
 // then untouched and not done).
 bool StartSnapshotWorker(const std::shared_ptr<SnapshotJob>& job);

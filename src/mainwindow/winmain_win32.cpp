@@ -4,6 +4,7 @@
 
 #include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
+#include "mainwindow/close_connection_win32.h"
 #include "mainwindow/main_form_win32.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/system_snapshot_win32.h"
@@ -29,10 +30,12 @@ int RunProgram(int show) {
       if (active) CoUninitialize();
     }
   } com_uninit{SUCCEEDED(com)};
-  // Never freed: a snapshot read may still run on its worker thread when the window is gone.
-  auto* snapshot = new SystemSnapshotSource;
+  // Never freed: a read may still run on the watcher's thread when the window is gone.
+  auto* watcher = new ConnWatcher(SystemMessageText);
+  auto* snapshot = new WatcherSnapshotSource(*watcher);
   MainWindowDeps deps;
   deps.snapshot = snapshot;
+  deps.watcher = watcher;
   auto* form = new TFormNetscry(deps);
   app.SetMainForm(form);
   if (!form->Create()) {

@@ -104,6 +104,9 @@ int Dump(HWND hwnd) {
   std::printf("frame %ld %ld %ld %ld\n", frame.left, frame.top, frame.right, frame.bottom);
   std::printf("client %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
   std::printf("topmost %d\n", (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
+  // The owner's title ("owner " alone for a window nobody owns).
+  const HWND owner = GetWindow(hwnd, GW_OWNER);
+  std::printf("owner %s\n", owner ? Utf8(TextOf(owner)).c_str() : "");
   std::vector<HWND> children;
   EnumChildWindows(hwnd, CollectAll, reinterpret_cast<LPARAM>(&children));
   for (HWND child : children) PrintControl(hwnd, child);

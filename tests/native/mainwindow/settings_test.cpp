@@ -1,4 +1,5 @@
 #include "mainwindow/settings.h"
+#include "mainwindow/log_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,51 @@ TEST(FilterSetting, RefusedWriteThrowsWithThePath) {
   f.refuse = true;
   EXPECT_THROW(WriteFilter(f, "chrome"), SettingsWriteError);
   EXPECT_EQ(f.flushes, 1);
+}
+
+}  // namespace
+}  // namespace netscry
+
+namespace netscry {
+namespace {
+
+TEST(ReadConnLogSettings, DefaultsClampsAndKeys) {
+  MemoryProfile f;
+  EXPECT_EQ(ReadConnLogSettings(f), (ConnLogSettings{true, 1000, 100000, ""}));
+  const struct {
+    const char* connections;
+    const char* interval;
+    const char* limit;
+    ConnLogSettings expected;
+  } cases[] = {
+      {"0", "500", "20", {false, 500, 20, "C:\\log.csv"}},
+      {"x", "100", "0", {true, 250, 100000, "C:\\log.csv"}},      // below the range; a limit of 0 keeps the default
+      {"1", "999999", "-4", {true, 60000, 100000, "C:\\log.csv"}},
+      {"2", "0x3e8", "", {true, 1000, 100000, "C:\\log.csv"}},
+  };
+  for (const auto& c : cases) {
+    f.values[{"Set", "LogConnections"}] = c.connections;
+    f.values[{"Set", "LogInterval"}] = c.interval;
+    f.values[{"Set", "LogLimit"}] = c.limit;
+    f.values[{"Set", "LogFile"}] = "C:\\log.csv";
+    f.values[{"Log", "LogInterval"}] = "7000";  // the window's section is not read for these
+    EXPECT_EQ(ReadConnLogSettings(f), c.expected) << c.interval;
+  }
+}
+
+TEST(LogWindowPlace, WrittenAndReadBackInSectionLog) {
+  MemoryProfile f;
+  EXPECT_EQ(ReadLogWindowPlace(f), std::nullopt);
+  EXPECT_TRUE(WriteLogWindowPlace(f, {-20, 30, 640, 300}));
+  EXPECT_EQ(f.values[(std::pair<std::string, std::string>{"Log", "Width"})], "640");
+  EXPECT_EQ(ReadLogWindowPlace(f), (LogWindowPlace{-20, 30, 640, 300}));
+  EXPECT_GE(f.flushes, 1);
+  f.values[{"Log", "Height"}] = "20";  // too small to be a window the user can find
+  EXPECT_EQ(ReadLogWindowPlace(f), std::nullopt);
+  f.values[{"Log", "Height"}] = "tall";
+  EXPECT_EQ(ReadLogWindowPlace(f), std::nullopt);
+  f.refuse = true;
+  EXPECT_FALSE(WriteLogWindowPlace(f, {0, 0, 200, 200}));
 }
 
 }  // namespace

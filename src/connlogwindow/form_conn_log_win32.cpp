@@ -1,0 +1,305 @@
+#include "connlogwindow/form_conn_log_win32.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <vector>
+
+#include "base/wide_text_win32.h"
+#include "connlog/conn_watcher_win32.h"
+#include "controls/hot_button/hot_button_win32.h"
+#include "forms/application_win32.h"
+
+namespace netscry {
+namespace {
+
+constexpr Size kLogClientSize{760, 360};
+constexpr int kBottomHeight = 30;
+constexpr int kListId = 101;
+constexpr const char* kLogCaption = "连接记录";
+constexpr const char* kLogSkinResource = "DIALOGSKIN";
+constexpr const char* kLogSkinFileName = "Vista世界.skn";
+constexpr const char* kConfirmClear = "清空全部连接记录吗？";
+
+std::unique_ptr<forms::ButtonBase> MakeButton(forms::Container& parent, const std::string& caption, int width) {
+  auto b = std::make_unique<THotBitBtn>();
+  HotBitBtnParams p;
+  p.caption = caption;
+  p.bounds = {0, 3, width, kBottomHeight - 3};
+  p.font = {"Arial", 12};
+  b->Create(parent, p);
+  return b;
+}
+
+// A write that replaces the target only once the whole text is on disk.
+std::uint32_t WriteWhole(const std::string& path, const std::string& bytes) {
+  const std::wstring target = Widen(path);
+  const std::wstring temp = target + L".tmp-netscry";
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError();
+  std::uint32_t error = 0;
+  std::string_view rest = bytes;
+  while (!rest.empty() && !error) {
+    DWORD written = 0;
+    const DWORD chunk = rest.size() > 0x1000000 ? 0x1000000 : DWORD(rest.size());
+    if (!WriteFile(h, rest.data(), chunk, &written, nullptr) || written == 0) error = GetLastError() ? GetLastError() : 1;
+    rest.remove_prefix(written);
+  }
+  if (!error && !FlushFileBuffers(h)) error = GetLastError();
+  CloseHandle(h);
+  if (!error && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = GetLastError();
+  if (error) DeleteFileW(temp.c_str());
+  return error;
+}
+
+std::string PlatformSavePath(HWND owner) {
+  wchar_t file[MAX_PATH] = L"连接记录.csv";
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = L"CSV 文件 (*.csv)\0*.csv\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.lpstrDefExt = L"csv";
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&ofn)) return {};
+  return Narrow(file);
+}
+
+void PutClipboard(HWND owner, const std::string& text) {
+  const std::wstring wide = Widen(text);
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))) {
+    if (void* p = GlobalLock(mem)) {
+      std::memcpy(p, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+      GlobalUnlock(mem);
+      if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+    } else {
+      GlobalFree(mem);
+    }
+  }
+  CloseClipboard();
+}
+
+}  // namespace
+
+UINT TFormConnLog::EventsMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Netscry.ConnLogEvents");
+  return message;
+}
+
+TFormConnLog::TFormConnLog(ConnLogWindowDeps deps) : deps_(std::move(deps)) {
+  if (!deps_.local_time) deps_.local_time = LocalTimeOfFileTime;
+}
+
+TFormConnLog::~TFormConnLog() {
+  SetDeleteWhenDestroyed(false);
+  OnClose = nullptr;
+  Destroy();
+}
+
+bool TFormConnLog::Create(HWND owner) {
+  forms::FormParams fp;
+  fp.caption = kLogCaption;
+  fp.client_size = kLogClientSize;
+  fp.center_on_desktop = owner == nullptr;
+  fp.owner = owner;
+  fp.sizeable = true;
+  fp.system_menu = true;
+  fp.minimize_box = true;
+  fp.maximize_box = true;
+  fp.font = {{"Arial", 12}, ANSI_CHARSET};
+  fp.icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  if (!CreateForm(fp)) return false;
+  OnClose = [this](forms::TCloseAction& action) {
+    SavePlace();
+    action = forms::TCloseAction::caHide;
+  };
+  CreateComponents();
+  CarriedFrameSettings frame;
+  frame.sizeable = true;
+  frame.border_icons = biSystemMenu | biMinimize | biMaximize;
+  frame.min_width = 420;
+  frame.min_height = 180;
+  frame.system_menu = &PopupMenu1;
+  AttachCarriedSkin(skSkinForm1, skCompressedStoredSkin1, skSkinData1, kLogSkinResource, kLogSkinFileName, frame);
+  if (deps_.load_place) {
+    if (std::optional<Rect> place = deps_.load_place()) {
+      SetWindowPos(Handle(), nullptr, place->left, place->top, place->Width(), place->Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  PullEvents();
+  UpdateStatus();
+  return true;
+}
+
+void TFormConnLog::CreateComponents() {
+  const int width = kLogClientSize.cx, height = kLogClientSize.cy;
+  PBottom.Create(*this, {{0, height - kBottomHeight, width, height}, forms::clBtnFace, forms::TBevel::bvNone, 0});
+  AddAligned(PBottom, forms::TAlign::alBottom);
+  BTNSave = MakeButton(PBottom, "保存…", 72);
+  BTNClear = MakeButton(PBottom, "清空", 64);
+  PBottom.AddAligned(*BTNSave, forms::TAlign::alRight);
+  PBottom.AddAligned(*BTNClear, forms::TAlign::alRight);
+  forms::LabelParams status;
+  status.bounds = {6, 8, 6, 8};
+  status.font = {"Arial", 12};
+  LabStatus.Create(PBottom, status);
+  BTNClear->OnClick = [this] { BTNClearClick(); };
+  BTNSave->OnClick = [this] { BTNSaveClick(); };
+
+  VTLog = std::make_unique<TreeListWindow>();
+  VTLog->Create(Handle(), kListId, {0, 0, width, height - kBottomHeight});
+  TStringTreeList& list = VTLog->List();
+  list.SetNodeRecordType(NodeRecordTypeOf<TLogRec>());
+  list.SetNodeDataSize(int(sizeof(TLogRec)));
+  TTreeHeader& header = list.Header();
+  // The path, last, takes the width left over; the others keep their own (set before the
+  // columns come, so that none is sized as the filler meanwhile).
+  header.SetAutoSizeIndex(kLogColPath);
+  for (const LogViewColumnInfo& info : kLogViewColumns) {
+    TTreeColumn col;
+    col.Text = info.caption;
+    col.Width = info.width;
+    if (&info == &kLogViewColumns.back()) col.MinWidth = info.width;
+    header.AddColumn(col);
+  }
+
+  header.SetSortColumn(-1);
+  list.OnGetText = [this](TStringTreeList& s, PTreeNode n, TColumnIndex c, TTreeTextType, std::string& text) {
+    const TLogRec* rec = s.ReadRowRecordAs<TLogRec>(n);
+    text = rec ? LogCellText(*rec, c, deps_.local_time) : std::string();
+  };
+  list.OnCompareNodes = [](TStringTreeList& s, PTreeNode a, PTreeNode b, TColumnIndex c, int& result) {
+    const TLogRec* x = s.ReadRowRecordAs<TLogRec>(a);
+    const TLogRec* y = s.ReadRowRecordAs<TLogRec>(b);
+    if (x && y) result = CompareLogRows(*x, *y, c);
+  };
+  list.OnHeaderClick = [](TTreeHeader& h, const TTreeHeaderHitInfo&) {
+    const TColumnIndex c = h.ClickedColumn();
+    if (c < 0) return;
+    if (h.SortColumn() != c) {
+      h.SetSortColumn(c);
+      h.SetSortDirection(sdAscending);
+    } else {
+      h.SetSortDirection(h.SortDirection() == sdAscending ? sdDescending : sdAscending);
+    }
+  };
+  AddAligned(VTLog->Handle(), forms::TAlign::alClient);
+  StatusTimer.OnTimer = [this] { UpdateStatus(); };
+  OnShortCut = [this](const MSG& Key) {
+    if (!IsCtrlKey(Key, 'C')) return false;
+    CopySelection();
+    return true;
+  };
+  forms::SetTabOrder({BTNClear.get(), BTNSave.get()});
+}
+
+void TFormConnLog::ShowLog() {
+  if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+  Show(SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
+  ::SetFocus(VTLog->Handle());
+  PullEvents();
+  UpdateStatus();
+}
+
+bool TFormConnLog::LastRowInView() {
+  TStringTreeList& list = VTLog->List();
+  if (list.RowCount() == 0) return true;
+  return list.OffsetY() + list.ClientHeight() >= list.ContentHeight() - TStringTreeList::DefaultNodeHeight;
+}
+
+void TFormConnLog::PullEvents() {
+  std::uint64_t sequence = 0, oldest = 0;
+  const std::vector<ConnEvent> events = deps_.recorder->EventsFrom(next_sequence_, &sequence, &oldest);
+  TStringTreeList& list = VTLog->List();
+  const bool follow = LastRowInView();
+  list.BeginUpdate();
+  // Rows of events the log no longer keeps (dropped or cleared) go first.
+  while (!by_age_.empty()) {
+    const TLogRec* row = list.ReadRowRecordAs<TLogRec>(by_age_.front());
+    if (row && row->Sequence >= oldest) break;
+    list.RemoveNode(by_age_.front());
+    by_age_.pop_front();
+  }
+  for (const ConnEvent& e : events) {
+    PTreeNode node = list.AppendNode();
+    if (TLogRec* rec = list.RowRecordAs<TLogRec>(node)) {
+      rec->Event = e;
+      rec->Sequence = sequence;
+    }
+    ++sequence;
+    by_age_.push_back(node);
+  }
+  next_sequence_ = std::max(next_sequence_, sequence);
+  list.EndUpdate();
+  // Down to the newest row, the columns left where the user put them.
+  if (follow) list.SetOffsets(list.OffsetX(), list.ContentHeight());
+  UpdateStatus();
+}
+
+void TFormConnLog::UpdateStatus() {
+  const ConnRecorder::Status s = deps_.recorder->GetStatus();
+  const std::uint64_t interval = deps_.interval_in_force ? deps_.interval_in_force() : 0;
+  std::string text = LogStatusText(deps_.recorder->Recording(), s.kept, s.dropped, interval, s.file_error);
+  if (text != status_) {
+    status_ = std::move(text);
+    LabStatus.SetCaption(status_);
+  }
+}
+
+void TFormConnLog::BTNClearClick() {
+  const bool yes = deps_.confirm_clear
+                       ? deps_.confirm_clear(Handle())
+                       : forms::Application::Instance().ShowMessageBox(kConfirmClear, forms::Application::Instance().Title(),
+                                                                        MB_YESNO | MB_ICONQUESTION) == IDYES;
+  if (!yes) return;
+  deps_.recorder->Clear();
+  VTLog->List().Clear();
+  by_age_.clear();
+  next_sequence_ = deps_.recorder->GetStatus().next_sequence;
+  UpdateStatus();
+}
+
+void TFormConnLog::BTNSaveClick() {
+  const std::string path = deps_.ask_save_path ? deps_.ask_save_path(Handle()) : PlatformSavePath(Handle());
+  if (path.empty()) return;
+  const std::vector<ConnEvent> events = deps_.recorder->EventsFrom(0);
+  const std::uint32_t error = WriteWhole(path, LogCsvText(events, deps_.local_time));
+  if (error) {
+    forms::Application::Instance().ShowMessageBox("无法保存 " + path + "（错误 " + std::to_string(error) + "）",
+                                                  forms::Application::Instance().Title(), MB_OK | MB_ICONERROR);
+  }
+}
+
+void TFormConnLog::CopySelection() {
+  TStringTreeList& list = VTLog->List();
+  PTreeNode node = list.SelectedRow() ? list.SelectedRow() : list.FocusedRow();
+  const TLogRec* rec = node ? list.ReadRowRecordAs<TLogRec>(node) : nullptr;
+  if (!rec) return;
+  const TLogRec* rows[] = {rec};
+  PutClipboard(Handle(), LogRowsText(rows, deps_.local_time));
+}
+
+void TFormConnLog::SavePlace() {
+  if (!deps_.save_place || IsIconic(Handle()) || IsZoomed(Handle())) return;
+  RECT r{};
+  GetWindowRect(Handle(), &r);
+  deps_.save_place({r.left, r.top, r.right, r.bottom});
+}
+
+LRESULT TFormConnLog::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == EventsMessage() && msg != 0) {
+    PullEvents();
+    return 0;
+  }
+  return Form::WndProc(msg, wp, lp);
+}
+
+}  // namespace netscry

@@ -1,0 +1,294 @@
+// The log window as the user gets it: rows from the recorder, the tail followed, the oldest
+// rows dropped with the log's limit, copy to the clipboard through Ctrl+C, 清空 after the
+// question, 保存… to a file on disk, closing that hides, its place kept, GDI and USER objects
+// flat over many reads with the window open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/clipboard_text.h"
+#include "common/win32_test_util.h"
+#include "conn_log_fixture.h"
+#include "connlogwindow/form_conn_log_win32.h"
+
+namespace netscry {
+namespace {
+
+using namespace testing_connlog;
+using netscry::testing::Pump;
+
+// A platform whose TCP table the test sets; one process name for every ID.
+class FakePlatform : public EndpointTableSource, public ProcessLookups {
+ public:
+  std::vector<EndpointRow> tcp;
+  std::optional<std::vector<EndpointRow>> ReadTable(TableKind kind) override {
+    if (kind == TableKind::Tcp) return tcp;
+    return std::vector<EndpointRow>{};
+  }
+  std::unordered_map<std::uint32_t, std::string> ProcessImageNames() override {
+    std::unordered_map<std::uint32_t, std::string> names;
+    for (const EndpointRow& r : tcp) names[r.pid] = "prog" + std::to_string(r.pid) + ".exe";
+    return names;
+  }
+  std::string ProcessPath(std::uint32_t pid) override { return "C:\\bin\\prog" + std::to_string(pid) + ".exe"; }
+  VersionText FileVersionText(const std::string&) override { return {}; }
+};
+
+class NoFiles : public AppendFileSystem {
+ public:
+  Opened OpenAppend(const std::string&) override { return {nullptr, 5, 0}; }
+};
+
+struct Fixture {
+  FakePlatform platform;
+  NoFiles files;
+  ConnRecorder recorder{files, UtcTimeOf, {}};
+  FileRecArray tcp, udp;
+  std::uint64_t now = kT0;
+  std::optional<Rect> saved_place;
+  bool answer_clear = false;
+  int clear_questions = 0;
+  std::string save_path;
+  std::unique_ptr<TFormConnLog> form;
+
+  Fixture() {
+    ConnLogWindowDeps d;
+    d.recorder = &recorder;
+    d.interval_in_force = [] { return std::uint64_t(1000); };
+    d.local_time = UtcTimeOf;
+    d.load_place = [this] { return saved_place; };
+    d.save_place = [this](const Rect& r) { saved_place = r; };
+    d.ask_save_path = [this](HWND) { return save_path; };
+    d.confirm_clear = [this](HWND) {
+      ++clear_questions;
+      return answer_clear;
+    };
+    form = std::make_unique<TFormConnLog>(std::move(d));
+  }
+  // One read in which `count` new connections open and the previous ones close.
+  void Churn(int count, std::uint16_t first_port) {
+    platform.tcp.clear();
+    for (int i = 0; i < count; ++i)
+      platform.tcp.push_back(Tcp(Ip(127, 0, 0, 1), std::uint16_t(first_port + i), Ip(127, 0, 0, 1), 80, 40));
+    now += kSecond;
+    recorder.Read(platform, platform, now, tcp, udp);
+  }
+  TStringTreeList& List() { return form->VTLog->List(); }
+  // What the user sees in a row's cell, asked the way the list paints it.
+  std::string Cell(PTreeNode node, int column) { return List().CellText(node, column); }
+};
+
+std::string WindowTextOf(HWND h) {
+  wchar_t text[512] = {};
+  GetWindowTextW(h, text, 512);
+  return Narrow(text);
+}
+
+std::string NewestPort(Fixture& f) {
+  return std::to_string(f.recorder.EventsFrom(0).back().endpoint.local_port);
+}
+std::string OldestPort(Fixture& f) {
+  return std::to_string(f.recorder.EventsFrom(0).front().endpoint.local_port);
+}
+
+TEST(ConnLogWindow, RowsFollowTheTailAndTheLimit) {
+  Fixture f;
+  f.recorder.SetLimit(300);
+  f.Churn(3, 1000);  // baseline: 3 × 现有
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->Show();
+  Pump();
+  ASSERT_EQ(f.List().RowCount(), 3);
+  EXPECT_EQ(f.Cell(f.List().FirstNode(), kLogColEvent), "现有");
+  EXPECT_EQ(f.Cell(f.List().FirstNode(), kLogColProcess), "prog40.exe");
+  EXPECT_EQ(WindowTextOf(f.form->LabStatus.Handle()), "已记录 3 条，丢弃 0 条　每 1.0 秒读取一次");
+
+  // Many more: the window, notified, shows them and keeps the newest row in view.
+  f.Churn(100, 2000);
+  PostMessageW(f.form->Handle(), TFormConnLog::EventsMessage(), 0, 0);
+  Pump();
+  ASSERT_EQ(f.List().RowCount(), 3 + 3 + 100);  // 3 existing, 3 closed, 100 opened
+  const Rect last = f.List().RowRect(f.List().LastNode());
+  EXPECT_GT(f.List().OffsetY(), 0);
+  EXPECT_EQ(f.List().OffsetX(), 0);  // following goes down, never sideways
+  EXPECT_EQ(f.List().Header().Column(kLogColTime).Width, kLogViewColumns[kLogColTime].width);
+  EXPECT_LE(last.bottom - f.List().OffsetY(), f.List().ClientHeight());
+  EXPECT_EQ(f.Cell(f.List().LastNode(), kLogColLocalPort), NewestPort(f));
+
+  // Scrolled up by the user: new rows do not pull the view down.
+  f.List().SetOffsets(0, 0);
+  f.Churn(100, 3000);
+  f.form->PullEvents();
+  EXPECT_EQ(f.List().OffsetY(), 0);
+  // The log keeps 300 events: the oldest rows are gone.
+  EXPECT_EQ(f.List().RowCount(), 300);
+  EXPECT_EQ(f.recorder.GetStatus().dropped, 6u);
+  EXPECT_EQ(WindowTextOf(f.form->LabStatus.Handle()), "已记录 300 条，丢弃 6 条　每 1.0 秒读取一次");
+  EXPECT_EQ(f.Cell(f.List().LastNode(), kLogColLocalPort), NewestPort(f));
+  EXPECT_EQ(f.Cell(f.List().FirstNode(), kLogColLocalPort), OldestPort(f));
+}
+
+// A click on the header's "本地端口" sorts by port as a number (9 before 10, 10 before 100),
+// a second click the other way.
+TEST(ConnLogWindow, HeaderClickSortsByTheColumn) {
+  Fixture f;
+  f.platform.tcp = {Tcp(Ip(127, 0, 0, 1), 100, Ip(127, 0, 0, 1), 80, 40), Tcp(Ip(127, 0, 0, 1), 9, Ip(127, 0, 0, 1), 80, 40),
+                    Tcp(Ip(127, 0, 0, 1), 10, Ip(127, 0, 0, 1), 80, 40)};
+  f.recorder.Read(f.platform, f.platform, f.now, f.tcp, f.udp);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  auto ports = [&] {
+    std::string out;
+    for (PTreeNode n = f.List().FirstNode(); n; n = f.List().NextNode(n)) out += f.Cell(n, kLogColLocalPort) + " ";
+    return out;
+  };
+  EXPECT_EQ(ports(), "100 9 10 ");  // as recorded
+  const HWND list = f.form->VTLog->Handle();
+  const int x = f.List().Header().ColumnLeft(kLogColLocalPort) + 10;
+  auto click = [&] {
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 8));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, 8));
+    Pump();
+  };
+  click();
+  EXPECT_EQ(ports(), "9 10 100 ");
+  click();
+  EXPECT_EQ(ports(), "100 10 9 ");
+}
+
+TEST(ConnLogWindow, CtrlCCopiesTheSelectedRow) {
+  Fixture f;
+  f.Churn(2, 1000);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  PTreeNode second = f.List().NextNode(f.List().FirstNode());
+  f.List().SelectNode(second, true);
+  f.List().FocusNode(second);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG msg{f.form->VTLog->Handle(), WM_KEYDOWN, 'C', 0, 0, {}};
+  forms::Application::Instance().Dispatch(msg);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(netscry::testing::ClipboardUtf8(),
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
+            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t40\tprog40.exe\tC:\\bin\\prog40.exe\t\r\n");
+}
+
+TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
+  Fixture f;
+  f.Churn(2, 1000);
+  f.Churn(1, 5000);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  ASSERT_EQ(f.List().RowCount(), 5);
+
+  char dir[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, dir);
+  f.save_path = std::string(dir) + "netscry_log_saved.csv";
+  { std::ofstream(f.save_path) << "old content"; }
+  f.form->BTNSave->Click();
+  std::ifstream in(f.save_path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::vector<ConnEvent> events = f.recorder.EventsFrom(0);
+  EXPECT_EQ(bytes.str(), LogCsvText(events, UtcTimeOf));
+  EXPECT_EQ(bytes.str().rfind("\xEF\xBB\xBF时间,事件,", 0), 0u);
+  EXPECT_NE(bytes.str().find(",关闭,TCP,127.0.0.1,1000,127.0.0.1,80,已建立,40,prog40.exe,C:\\bin\\prog40.exe,0\r\n"),
+            std::string::npos);
+  in.close();
+  DeleteFileA(f.save_path.c_str());
+
+  f.form->BTNClear->Click();  // answered no
+  EXPECT_EQ(f.clear_questions, 1);
+  EXPECT_EQ(f.List().RowCount(), 5);
+  f.answer_clear = true;
+  f.form->BTNClear->Click();
+  EXPECT_EQ(f.List().RowCount(), 0);
+  EXPECT_EQ(f.recorder.GetStatus().kept, 0u);
+  EXPECT_EQ(WindowTextOf(f.form->LabStatus.Handle()), "已记录 0 条，丢弃 0 条　每 1.0 秒读取一次");
+  f.Churn(1, 6000);  // recording goes on after a clear
+  f.form->PullEvents();
+  EXPECT_EQ(f.List().RowCount(), 2);
+}
+
+TEST(ConnLogWindow, ClosingHidesAndThePlaceIsKept) {
+  Fixture f;
+  f.saved_place = Rect{40, 50, 40 + 640, 50 + 300};
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  RECT r{};
+  GetWindowRect(f.form->Handle(), &r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 640);
+  EXPECT_EQ(r.bottom - r.top, 300);
+  SetWindowPos(f.form->Handle(), nullptr, 70, 80, 700, 320, SWP_NOZORDER);
+  f.form->Close();
+  Pump();
+  EXPECT_TRUE(IsWindow(f.form->Handle()));
+  EXPECT_FALSE(IsWindowVisible(f.form->Handle()));
+  ASSERT_TRUE(f.saved_place.has_value());
+  EXPECT_EQ(*f.saved_place, (Rect{70, 80, 770, 400}));
+}
+
+// The thread's windows, children included: the USER objects that Wine's GetGuiResources does
+// not count.
+int ThreadWindows() {
+  int n = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        int& count = *reinterpret_cast<int*>(p);
+        ++count;
+        EnumChildWindows(
+            h, [](HWND, LPARAM q) -> BOOL { return ++*reinterpret_cast<int*>(q) > 0; }, p);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+// A thousand reads with churn, the log full and the window open and painting: GDI and USER
+// objects stay as they were.
+TEST(ConnLogWindow, ObjectsFlatOverManyReads) {
+  Fixture f;
+  f.recorder.SetLimit(2000);
+  f.Churn(5, 1000);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  for (int i = 0; i < 20; ++i) {
+    f.Churn(5, std::uint16_t(1000 + i * 5));
+    f.form->PullEvents();
+    netscry::testing::Snapshot(f.form->VTLog->Handle());
+    Pump();
+  }
+  const int gdi = netscry::testing::LiveGdiObjects();
+  const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  const int windows = ThreadWindows();
+  EXPECT_GT(windows, 3);
+  for (int i = 0; i < 1000; ++i) {
+    f.Churn(5, std::uint16_t(1000 + (i % 2000) * 5));
+    f.form->PullEvents();
+    if (i % 50 == 0) {
+      netscry::testing::Snapshot(f.form->VTLog->Handle());
+      Pump();
+    }
+  }
+  Pump();
+  EXPECT_EQ(f.List().RowCount(), 2000);
+  EXPECT_EQ(netscry::testing::LiveGdiObjects(), gdi);
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);  // where the platform counts
+  EXPECT_EQ(ThreadWindows(), windows);
+}
+
+}  // namespace
+}  // namespace netscry
