@@ -15,7 +15,10 @@ void Application::Dispatch(MSG& msg) {
   // Tab, arrows between option boxes, Space and Enter on buttons: the dialog manager's keyboard
   // handling for every top-level window of ours.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (root && Window::FromHandle(root) && IsDialogMessageW(root, &msg)) return;
+  Window* window = root ? Window::FromHandle(root) : nullptr;
+  // A window's own shortcuts come first, so a key works whichever of its controls has the focus.
+  if (auto* form = dynamic_cast<Form*>(window); form && form->TranslateShortcut(msg)) return;
+  if (window && IsDialogMessageW(root, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }

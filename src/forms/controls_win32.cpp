@@ -86,6 +86,42 @@ LRESULT Container::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 Form::~Form() {
   if (Application::Instance().MainForm() == this) Application::Instance().SetMainForm(nullptr);
+  if (shortcuts_) DestroyAcceleratorTable(shortcuts_);
+}
+
+namespace {
+
+// Commands of shortcuts: below those of menu items (0x1000 on), so a shortcut never runs a menu
+// item, above the dialog manager's, and far from the system menu's (SC_SIZE is 0xF000): the
+// platform's accelerator translation turns a command the system menu has into that command.
+constexpr UINT kFirstShortcutCommand = 0x0E00;
+constexpr UINT kShortcutCommands = 0x100;
+
+}  // namespace
+
+void Form::AddShortcut(WORD virtual_key, BYTE modifiers, std::function<void()> action) {
+  if (shortcut_keys_.size() >= kShortcutCommands) return;
+  const UINT command = kFirstShortcutCommand + UINT(shortcut_keys_.size());
+  shortcut_keys_.push_back(ACCEL{BYTE(modifiers | FVIRTKEY), virtual_key, WORD(command)});
+  shortcut_actions_.push_back(std::move(action));
+  if (shortcuts_) {
+    DestroyAcceleratorTable(shortcuts_);
+    shortcuts_ = nullptr;
+  }
+}
+
+bool Form::TranslateShortcut(MSG& msg) {
+  if (shortcut_keys_.empty() || !Handle()) return false;
+  if (!shortcuts_) shortcuts_ = CreateAcceleratorTableW(shortcut_keys_.data(), int(shortcut_keys_.size()));
+  return shortcuts_ && TranslateAcceleratorW(Handle(), shortcuts_, &msg) != 0;
+}
+
+bool Form::RunShortcut(UINT command) {
+  if (command < kFirstShortcutCommand || command - kFirstShortcutCommand >= shortcut_actions_.size()) return false;
+  // A copy: the action may add shortcuts.
+  const std::function<void()> action = shortcut_actions_[command - kFirstShortcutCommand];
+  if (action) action();
+  return true;
 }
 
 HWND Form::CreateForm(const FormParams& p) {
@@ -219,6 +255,10 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_QUERYENDSESSION:
       return CloseQuery() ? TRUE : FALSE;
+    case WM_COMMAND:
+      // From an accelerator: no control, notification code 1.
+      if (lp == 0 && HIWORD(wp) == 1 && RunShortcut(LOWORD(wp))) return 0;
+      break;
     case WM_DESTROY:
       if (Application::Instance().MainForm() == this) Application::Instance().Terminate();
       break;

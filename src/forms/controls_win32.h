@@ -97,12 +97,24 @@ class Form : public Container {
   // The object deletes itself once its window is gone (a dialog that frees itself on close).
   void SetDeleteWhenDestroyed(bool on) { delete_when_destroyed_ = on; }
 
+  // A keyboard shortcut of the window, whatever child has the focus: the virtual key with the
+  // modifiers (FCONTROL, FSHIFT, FALT) runs the action. The message loop asks TranslateShortcut
+  // before the dialog manager sees the key.
+  void AddShortcut(WORD virtual_key, BYTE modifiers, std::function<void()> action);
+  // True when the message was a key of one of this window's shortcuts (its action then runs
+  // from the WM_COMMAND the platform's accelerator translation sends the window).
+  bool TranslateShortcut(MSG& msg);
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnHandleDestroyed() override;
 
  private:
   void DoClose(TCloseAction action);
+  bool RunShortcut(UINT command);
+  std::vector<ACCEL> shortcut_keys_;
+  std::vector<std::function<void()>> shortcut_actions_;
+  HACCEL shortcuts_ = nullptr;  // made from shortcut_keys_ when first needed
   int modal_result_ = 0;
   bool modal_ = false;
   bool delete_when_destroyed_ = false;

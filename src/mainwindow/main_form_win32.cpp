@@ -19,6 +19,7 @@
 #include "mainwindow/main_paths.h"
 #include "mainwindow/profile_file_win32.h"
 #include "mainwindow/row_commands_win32.h"
+#include "mainwindow/save_list_win32.h"
 #include "procinfo/process_actions_win32.h"
 #include "mainwindow/snapshot_handover.h"
 #include "skin/skin_bmp.h"
@@ -124,7 +125,7 @@ bool TFormNetscry::Create() {
     }
   }
   // The window's skin and its frame: sizeable, icon, minimise and maximise, at least 672 × 200,
-  // an empty system menu. Without a loadable skin the frame is the plain one.
+  // the system menu PopupMenu1. Without a loadable skin the frame is the plain one.
   CarriedFrameSettings frame;
   frame.sizeable = true;
   frame.border_icons = biSystemMenu | biMinimize | biMaximize;
@@ -235,6 +236,9 @@ void TFormNetscry::CreateComponents() {
   }
   // It acts only on the row the menu was prepared for, so it waits for that.
   NCloseConn->SetEnabled(false);
+
+  NSaveList = &PopupMenu1.Add(kSaveListCaption, [this] { NSaveListClick(); });
+  AddShortcut('S', FCONTROL, [this] { NSaveList->Click(); });
 
   Timer1.OnTimer = [this] { Timer1Timer(); };
 }
@@ -529,5 +533,6 @@ void TFormNetscry::NCopyClick() { RunRowCommand(*this, RowCommand::kCopy, *deps_
 void TFormNetscry::NLocateClick() { RunRowCommand(*this, RowCommand::kLocate, *deps_.processes); }
 void TFormNetscry::NPropertyClick() { RunRowCommand(*this, RowCommand::kProperty, *deps_.processes); }
 void TFormNetscry::NCloseConnClick() { RunCloseConnection(*this, *deps_.tcp_table); }
+void TFormNetscry::NSaveListClick() { RunSaveList(*this); }
 
 }  // namespace netscry

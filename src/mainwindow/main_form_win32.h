@@ -76,7 +76,8 @@ class TFormNetscry : public forms::Form {
   forms::PopupMenu PmTree;
   forms::MenuItem *NProcInfo = nullptr, *N1 = nullptr, *NEndProc = nullptr, *NCloseConn = nullptr, *N3 = nullptr,
                   *NCopy = nullptr, *NLocate = nullptr, *NProperty = nullptr;
-  forms::PopupMenu PopupMenu1;
+  forms::PopupMenu PopupMenu1;  // the frame's system menu
+  forms::MenuItem* NSaveList = nullptr;
   forms::WindowTimer Timer1{kRefreshInterval, false};
   TskCompressedStoredSkin skCompressedStoredSkin1;
   TskSkinData skSkinData1;
@@ -147,6 +148,8 @@ class TFormNetscry : public forms::Form {
   void NPropertyClick();
   // Closes the connection of the row the menu was prepared for.
   void NCloseConnClick();
+  // Saves the rows the list shows to a file the user names (the system menu's item, Ctrl+S).
+  void NSaveListClick();
 
   // The settings file's full path.
   std::string SettingsPath() const { return FAppPath + kSettingsFileName; }

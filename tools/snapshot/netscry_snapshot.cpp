@@ -1,58 +1,70 @@
-// Prints one connection snapshot: a header line, then one line per entry, TCP entries first
-// (IPv4, then IPv6), with the protocol ("TCP", "TCPv6", "UDP", "UDPv6") and the entry's fields in
-// order, separated by tabs. Text is written in the system's ANSI code page (characters it lacks
-// as "?"), as earlier versions wrote it; with --utf8, in UTF-8 as the snapshot holds it.
+// Prints one connection snapshot for scripts (arguments and formats: snapshot_output.h, the
+// README). The default tab-separated output is what earlier versions printed, byte for byte: text
+// in the system's ANSI code page (characters it lacks as "?") through a text-mode stdout, so lines
+// end in CR LF. CSV and JSON are UTF-8 and written as they are (stdout in binary mode), so their
+// CR LF stays as it is.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/debug_privilege_win32.h"
 #include "base/wide_text_win32.h"
+#include "snapshot/endpoint_tables_win32.h"
 #include "snapshot/get_tcp_udp_table.h"
+#include "snapshot/process_lookups_win32.h"
+#include "snapshot_output.h"
 
 namespace {
 
-bool g_utf8 = false;
+std::string SystemCodePage(std::string_view utf8) { return netscry::ToSystemCodePage(utf8); }
 
-// A field never contains a tab or a line break in practice; if one did, the line would break
-// the table, so such characters become spaces.
-std::string Field(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  }
-  return g_utf8 ? out : netscry::ToSystemCodePage(out);
-}
-
-void PrintEntries(const char* protocol, const char* protocol6, const netscry::FileRecArray& recs) {
-  for (const netscry::File_Rec& r : recs) {
-    std::printf("%s\t%u\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", r.IPv6 ? protocol6 : protocol, unsigned(r.State), Field(r.LocalIP).c_str(),
-                Field(r.LocalPort).c_str(), Field(r.RemoteIP).c_str(), Field(r.RemotePort).c_str(),
-                Field(r.ProcessID).c_str(), Field(r.ProcessName).c_str(), Field(r.FilePath).c_str(),
-                Field(r.FileDesc).c_str(), Field(r.Company).c_str(), Field(r.Mark).c_str());
-  }
+bool WriteAll(std::FILE* stream, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--utf8") == 0) {
-      g_utf8 = true;
-    } else {
-      std::fprintf(stderr, "usage: netscry-snapshot [--utf8]\n");
-      return 2;
-    }
+  using namespace netscry;
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const SnapshotArgs parsed = ParseSnapshotArgs(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "netscry-snapshot: %s\n%s", parsed.error.c_str(), SnapshotUsage().c_str());
+    return kSnapshotExitUsage;
   }
+  if (parsed.help) return WriteAll(stdout, SnapshotUsage()) ? kSnapshotExitOk : kSnapshotExitFailed;
+
+  Win32EndpointTables platform_tables;
+  SnapshotTables tables(platform_tables, parsed.no_ipv6);
   {
     // Other users' and services' processes are opened for their paths, as in the program.
-    netscry::DebugPrivilegeScope debug;
-    netscry::GetTcpUdpTable();
+    DebugPrivilegeScope debug;
+    Win32ProcessLookups lookups;
+    TakeSnapshot(tables, lookups, TcpRecs, UdpRecs);
   }
-  std::printf(
-      "Protocol\tState\tLocalIP\tLocalPort\tRemoteIP\tRemotePort\tProcessID\tProcessName\tFilePath\tFileDesc\tCompany\tMark\n");
-  PrintEntries("TCP", "TCPv6", netscry::TcpRecs);
-  PrintEntries("UDP", "UDPv6", netscry::UdpRecs);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (!tables.Unreadable().empty()) {
+    std::fputs(UnreadableTablesMessage(tables.Unreadable()).c_str(), stderr);
+    return kSnapshotExitFailed;
+  }
+
+  std::string text;
+  switch (parsed.format) {
+    case SnapshotFormat::kTsv:
+      text = SnapshotTsv(TcpRecs, UdpRecs, parsed.utf8 ? nullptr : &SystemCodePage);
+      break;
+    case SnapshotFormat::kCsv:
+      _setmode(_fileno(stdout), _O_BINARY);
+      text = SnapshotCsv(TcpRecs, UdpRecs);
+      break;
+    case SnapshotFormat::kJson:
+      _setmode(_fileno(stdout), _O_BINARY);
+      text = SnapshotJson(TcpRecs, UdpRecs);
+      break;
+  }
+  return WriteAll(stdout, text) ? kSnapshotExitOk : kSnapshotExitFailed;
 }
