@@ -37,22 +37,23 @@ std::string ClassOf(HWND h) {
   return cls;
 }
 
+struct DialogSearch {
+  HWND owner, found;
+};
+
+BOOL CALLBACK MatchOwnedDialog(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<DialogSearch*>(lp);
+  if (IsWindowVisible(h) && ClassOf(h) == "#32770" && GetWindow(h, GW_OWNER) == s->owner) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A visible dialog window of this thread owned by `owner`.
 HWND OwnedDialog(HWND owner) {
-  struct Search {
-    HWND owner, found;
-  } search{owner, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (IsWindowVisible(h) && ClassOf(h) == "#32770" && GetWindow(h, GW_OWNER) == s->owner) {
-          s->found = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  DialogSearch search{owner, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchOwnedDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
