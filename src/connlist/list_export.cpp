@@ -48,6 +48,26 @@ std::string ExportText(std::span<const TMyRec* const> rows, ExportFormat format)
   return out;
 }
 
+std::vector<const TMyRec*> ShownRows(const TStringTreeList& list) {
+  std::vector<const TMyRec*> rows;
+  rows.reserve(std::size_t(list.ShownRowCount()));
+  for (PTreeNode node = list.FirstShownNode(); node; node = list.NextShownNode(node)) {
+    if (const TMyRec* rec = list.ReadRowRecordAs<TMyRec>(node)) rows.push_back(rec);
+  }
+  return rows;
+}
+
+const ExportFileType& ExportFileTypeAt(unsigned filter_index) {
+  if (filter_index < 1 || filter_index > std::size(kExportFileTypes)) return kExportFileTypes[0];
+  return kExportFileTypes[filter_index - 1];
+}
+
+std::string SaveFailedNotice(const std::string& file, const std::string& system_text) {
+  std::string text = std::string(kMsgSaveFailed) + "\r\n" + file;
+  if (!system_text.empty()) text += "\r\n" + system_text;
+  return text;
+}
+
 std::string TemporaryNameFor(const std::string& target, int attempt) {
   return target + "." + std::to_string(attempt) + ".tmp";
 }

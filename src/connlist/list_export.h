@@ -7,8 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "connlist/columns.h"
 #include "connlist/row_record.h"
+#include "controls/tree_list.h"
 
 namespace netscry {
 
@@ -28,6 +31,30 @@ inline constexpr int kExportColumns[] = {kColProcessID, kColProcess,    kColProt
 // so a tab, CR or LF in it is written as a space and the columns stay in place. The texts are
 // written as they are (UTF-8, the program's text).
 std::string ExportText(std::span<const TMyRec* const> rows, ExportFormat format);
+
+// The rows the list shows, in the order it shows them (what a save writes). The pointers are the
+// list's own records: valid until the list changes.
+std::vector<const TMyRec*> ShownRows(const TStringTreeList& list);
+
+// The save dialog's file types, in its order (its filter index counts from 1).
+struct ExportFileType {
+  ExportFormat format;
+  const char* name;       // shown in the dialog
+  const char* pattern;    // the files the dialog lists
+  const char* extension;  // given to a name typed without one
+};
+inline constexpr ExportFileType kExportFileTypes[] = {
+    {ExportFormat::kCsv, "CSV 文件 (*.csv)", "*.csv", "csv"},
+    {ExportFormat::kTsv, "文本文件 (*.txt)", "*.txt", "txt"},
+};
+// The file type the dialog reports; an index out of range (none chosen) gives the first, CSV.
+const ExportFileType& ExportFileTypeAt(unsigned filter_index);
+
+inline constexpr const char* kSaveListCaption = "保存列表(&S)…";
+inline constexpr const char* kMsgSaveFailed = "无法保存列表!";
+// The notice of a failed save: the text above, the file's name and the system's text, each on
+// its own line (no line for an empty system text).
+std::string SaveFailedNotice(const std::string& file, const std::string& system_text);
 
 // What writing a file needs of the platform. Results are the platform's error codes, 0 for
 // success.

@@ -22,6 +22,7 @@
 #include "mainwindow/main_paths.h"
 #include "mainwindow/profile_file_win32.h"
 #include "mainwindow/row_commands_win32.h"
+#include "mainwindow/save_list_win32.h"
 #include "procinfo/process_actions_win32.h"
 #include "mainwindow/snapshot_handover.h"
 #include "skin/skin_bmp.h"
@@ -130,7 +131,7 @@ bool TFormNetscry::Create() {
     }
   }
   // The window's skin and its frame: sizeable, icon, minimise and maximise, at least 672 × 200,
-  // an empty system menu. Without a loadable skin the frame is the plain one.
+  // the system menu PopupMenu1. Without a loadable skin the frame is the plain one.
   CarriedFrameSettings frame;
   frame.sizeable = true;
   frame.border_icons = biSystemMenu | biMinimize | biMaximize;
@@ -251,6 +252,8 @@ void TFormNetscry::CreateComponents() {
   }
   // It acts only on the row the menu was prepared for, so it waits for that.
   NCloseConn->SetEnabled(false);
+
+  NSaveList = &PopupMenu1.Add(kSaveListCaption, [this] { NSaveListClick(); });
 
   Timer1.OnTimer = [this] { Timer1Timer(); };
   FilterSaveTimer.OnTimer = [this] { FilterSaveTimerTimer(); };
@@ -407,6 +410,10 @@ bool TFormNetscry::FormShortCut(const MSG& Key) {
   }
   if (IsCtrlKey(Key, 'L')) {
     NConnLogClick();
+    return true;
+  }
+  if (IsCtrlKey(Key, 'S')) {
+    NSaveList->Click();
     return true;
   }
   return false;
@@ -629,6 +636,7 @@ void TFormNetscry::NCopyClick() { RunRowCommand(*this, RowCommand::kCopy, *deps_
 void TFormNetscry::NLocateClick() { RunRowCommand(*this, RowCommand::kLocate, *deps_.processes); }
 void TFormNetscry::NPropertyClick() { RunRowCommand(*this, RowCommand::kProperty, *deps_.processes); }
 void TFormNetscry::NCloseConnClick() { RunCloseConnection(*this, *deps_.tcp_table); }
+void TFormNetscry::NSaveListClick() { RunSaveList(*this); }
 
 void TFormNetscry::NConnLogClick() {
   if (!deps_.watcher) return;

@@ -85,7 +85,8 @@ class TFormNetscry : public forms::Form {
   forms::PopupMenu PmTree;
   forms::MenuItem *NProcInfo = nullptr, *N1 = nullptr, *NEndProc = nullptr, *NCloseConn = nullptr, *N3 = nullptr,
                   *NCopy = nullptr, *NLocate = nullptr, *NProperty = nullptr;
-  forms::PopupMenu PopupMenu1;
+  forms::PopupMenu PopupMenu1;  // the frame's system menu
+  forms::MenuItem* NSaveList = nullptr;
   forms::WindowTimer Timer1{kRefreshInterval, false};
   forms::WindowTimer FilterSaveTimer{kFilterSaveDelay, false};
   TskCompressedStoredSkin skCompressedStoredSkin1;
@@ -172,6 +173,8 @@ class TFormNetscry : public forms::Form {
   void NConnLogClick();
   // The connection log window once opened (hidden when closed), else null.
   TFormConnLog* ConnLogWindow() const { return FormConnLog.get(); }
+  // Saves the rows the list shows to a file the user names (the system menu's item, Ctrl+S).
+  void NSaveListClick();
 
   // The settings file's full path.
   std::string SettingsPath() const { return FAppPath + kSettingsFileName; }

@@ -607,7 +607,7 @@ bool TskSkinForm::FilterMessage(forms::Window&, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_SETTEXT: handled = OnSetText(wp, lp); break;
     case WM_ERASEBKGND: handled = OnEraseBackground(wp); break;
     case WM_SHOWWINDOW: handled = OnShowWindow(wp, lp); break;
-    case WM_SYSCOMMAND: handled = OnSysCommand(wp); break;
+    case WM_SYSCOMMAND: handled = OnSysCommand(wp, lp); break;
     case WM_NCMOUSEMOVE: handled = OnNcMouseMove(wp, lp); break;
     case WM_MOUSEMOVE: handled = OnMouseMove(wp, lp); break;
     case WM_NCLBUTTONDOWN:
@@ -746,11 +746,28 @@ LRESULT TskSkinForm::OnShowWindow(WPARAM wp, LPARAM lp) {
   return result;
 }
 
-std::optional<LRESULT> TskSkinForm::OnSysCommand(WPARAM wp) {
-  // Keyboard menu activation would open a skinned main menu; there is none. The platform's
-  // own system menu never opens: the frame's system menu is the form's.
-  if ((wp & 0xFFF0) == SC_KEYMENU || (wp & 0xFFF0) == SC_MOUSEMENU) return 0;
+std::optional<LRESULT> TskSkinForm::OnSysCommand(WPARAM wp, LPARAM lp) {
+  // The platform's own system menu never opens: the frame's system menu is the form's. Alt+Space
+  // opens that one below the icon button, as a press on the button does; Alt alone would open a
+  // skinned main menu, and there is none.
+  const WPARAM command = wp & 0xFFF0;
+  if (command == SC_KEYMENU) {
+    if (lp == VK_SPACE) OpenSystemMenu(SystemMenuPoint());
+    return 0;
+  }
+  if (command == SC_MOUSEMENU) return 0;
   return std::nullopt;
+}
+
+Point TskSkinForm::SystemMenuPoint() {
+  for (const auto& object : frame_.LiveObjects()) {
+    const auto* button = dynamic_cast<const TskSkinStdButtonObject*>(object.get());
+    if (button && button->Visible && button->Command == SkinCommand::SysMenu) {
+      return {button->ObjectRect.left, button->ObjectRect.bottom};
+    }
+  }
+  // No icon button: the client area's top left corner.
+  return WindowPointFromClient(0);
 }
 
 LRESULT TskSkinForm::OnNcMouseMove(WPARAM wp, LPARAM lp) {

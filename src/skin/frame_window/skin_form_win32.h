@@ -54,8 +54,8 @@ class TskSkinForm : public forms::MessageFilter, public SkinFrameHost {
   // notifications (WM_SKINCHANGING, WM_SKINCHANGED) then reach this component's window.
   void SetSkinData(TskSkinData* data);
   TskSkinData* SkinData() const { return skin_data_; }
-  // The menu the system menu button and a right click on the caption open (may be empty: then
-  // nothing opens). UseDefaultSysMenu is not supported: the program's windows turn it off.
+  // The menu the system menu button, a right click on the caption and Alt+Space open (may be
+  // empty: then nothing opens). UseDefaultSysMenu is not supported: the program's windows turn it off.
   forms::PopupMenu* SystemMenu = nullptr;
   std::function<bool(const std::string& id_name)> OnActivateCustomObject;
 
@@ -146,7 +146,9 @@ class TskSkinForm : public forms::MessageFilter, public SkinFrameHost {
   LRESULT OnSetText(WPARAM wp, LPARAM lp);
   LRESULT OnEraseBackground(WPARAM wp);
   LRESULT OnShowWindow(WPARAM wp, LPARAM lp);
-  std::optional<LRESULT> OnSysCommand(WPARAM wp);
+  std::optional<LRESULT> OnSysCommand(WPARAM wp, LPARAM lp);
+  // Where Alt+Space opens the system menu (window coordinates).
+  Point SystemMenuPoint();
   LRESULT OnNcMouseMove(WPARAM wp, LPARAM lp);
   LRESULT OnMouseMove(WPARAM wp, LPARAM lp);
   LRESULT OnMoving(LPARAM lp);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "conn_list_fixture.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -61,6 +63,35 @@ TEST(ExportText, RowsInTheOrderGivenAndAnEmptyList) {
   EXPECT_LT(csv.find("\r\n3,"), csv.find("\r\n1,"));
   const std::string empty = ExportText({}, ExportFormat::kTsv);
   EXPECT_EQ(empty, "\xEF\xBB\xBF进程ID\t进程\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t文件路径\t文件说明\t公司\r\n");
+}
+
+// What a save writes is the list as the user sees it: its rows (not the snapshot's entries, of
+// which the list leaves loopback ones out here) in the order of its sort.
+TEST(ShownRows, TheListsRowsInTheOrderShown) {
+  TStringTreeList list;
+  test::SetUpConnList(list);
+  const test::Proc a{"10", "b.exe", "C:\\b.exe", "", ""};
+  const test::Proc b{"20", "a.exe", "C:\\a.exe", "", ""};
+  FileRecArray tcp = {test::Tcp(a, "10.0.0.1", "80", "10.0.0.2", "1", 5),
+                      test::Tcp(b, "127.0.0.1", "81", "127.0.0.1", "2", 5),  // loopback: not shown
+                      test::Tcp(b, "10.0.0.1", "82", "10.0.0.3", "3", 5)};
+  FileRecArray udp = {test::Udp(a, "0.0.0.0", "53")};
+  FillList(list, tcp, udp, test::Options(false));
+  list.SortList(kColLocalPort, sdDescending);
+  std::vector<std::string> ports;
+  for (const TMyRec* row : ShownRows(list)) ports.push_back(row->LocalPort.str());
+  EXPECT_EQ(ports, (std::vector<std::string>{"82", "80", "53"}));
+  list.SortList(kColProcess, sdAscending);
+  const std::string tsv = ExportText(ShownRows(list), ExportFormat::kTsv);
+  EXPECT_LT(tsv.find("\ta.exe\t"), tsv.find("\tb.exe\t"));
+  EXPECT_EQ(tsv.find("127.0.0.1"), std::string::npos);
+  // Rows a filter hides stay in the list but are not the list's shown rows.
+  list.FilterRows([&list](PTreeNode n) { return list.ReadRowRecordAs<TMyRec>(n)->LocalPort.str() != "80"; });
+  ports.clear();
+  for (const TMyRec* row : ShownRows(list)) ports.push_back(row->LocalPort.str());
+  EXPECT_EQ(ports, (std::vector<std::string>{"82", "53"}));
+  list.Clear();
+  EXPECT_TRUE(ShownRows(list).empty());
 }
 
 // Files in memory. A step named in fail_at fails with its error, after writing half the bytes

@@ -30,15 +30,17 @@ std::string ReadLine(HANDLE pipe) {
   return line;
 }
 
-// Starts exe with the given standard input and output (output also as standard error).
-bool Launch(const std::string& exe_path, HANDLE input, HANDLE output, PROCESS_INFORMATION* pi) {
+// Starts exe with the given standard input and output, and standard error (null: the output).
+bool Launch(const std::string& exe_path, HANDLE input, HANDLE output, PROCESS_INFORMATION* pi,
+            const std::string& arguments = "", HANDLE error = nullptr) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = input;
   si.hStdOutput = output;
-  si.hStdError = output;
+  si.hStdError = error ? error : output;
   std::string command = "\"" + exe_path + "\"";
+  if (!arguments.empty()) command += " " + arguments;
   return CreateProcessA(exe_path.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, pi) != FALSE;
 }
 
@@ -87,23 +89,33 @@ bool HelperProcess::Stop() {
 
 HelperProcess::~HelperProcess() { Stop(); }
 
-std::string RunAndCapture(const std::string& exe_path, DWORD timeout_ms, DWORD* exit_code) {
-  HANDLE out_read = nullptr, out_write = nullptr;
+std::string RunAndCapture(const std::string& exe_path, DWORD timeout_ms, DWORD* exit_code, const std::string& arguments,
+                          std::string* error_output) {
+  HANDLE out_read = nullptr, out_write = nullptr, err_read = nullptr, err_write = nullptr;
   if (!MakePipe(&out_read, &out_write, false)) return {};
+  if (error_output && !MakePipe(&err_read, &err_write, false)) {
+    CloseHandle(out_read);
+    CloseHandle(out_write);
+    return {};
+  }
   PROCESS_INFORMATION pi{};
-  const bool ok = Launch(exe_path, GetStdHandle(STD_INPUT_HANDLE), out_write, &pi);
+  const bool ok = Launch(exe_path, GetStdHandle(STD_INPUT_HANDLE), out_write, &pi, arguments, err_write);
   CloseHandle(out_write);
+  if (err_write) CloseHandle(err_write);
   std::string output;
   if (ok) {
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(out_read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    // Standard error after the output: what the tools write there is a few lines.
+    while (err_read && ReadFile(err_read, buffer, sizeof buffer, &got, nullptr) && got > 0) error_output->append(buffer, got);
     if (WaitForSingleObject(pi.hProcess, timeout_ms) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     if (exit_code) GetExitCodeProcess(pi.hProcess, exit_code);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
   }
   CloseHandle(out_read);
+  if (err_read) CloseHandle(err_read);
   return output;
 }
 

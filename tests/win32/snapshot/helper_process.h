@@ -37,7 +37,9 @@ class HelperProcess {
   std::string error_;
 };
 
-// Runs a console program and returns everything it wrote to standard output.
-std::string RunAndCapture(const std::string& exe_path, DWORD timeout_ms, DWORD* exit_code);
+// Runs a console program with the arguments and returns everything it wrote to standard output;
+// standard error goes to error_output, or with the output when that is null.
+std::string RunAndCapture(const std::string& exe_path, DWORD timeout_ms, DWORD* exit_code,
+                          const std::string& arguments = "", std::string* error_output = nullptr);
 
 }  // namespace netscry::testing

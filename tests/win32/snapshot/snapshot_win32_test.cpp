@@ -276,5 +276,103 @@ TEST_F(SnapshotWithHelper, SnapshotToolPrintsTheHelpersRows) {
   EXPECT_EQ(found, 4) << out;
 }
 
+// Lines that each end in CR LF; a bare CR or LF (a CR LF through a text-mode stdout becomes
+// CR CR LF) fails the test.
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a bare line break in: " << line;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(start, text.size()) << "the text does not end in CR LF";
+  return lines;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(SnapshotWithHelper, SnapshotToolCsvAndJsonInUtf8) {
+  const std::string tool = WinePath(NETSCRY_SNAPSHOT_TOOL);
+  const std::string pid = std::to_string(helper_->Pid());
+  const auto& ports = helper_->Ports();
+
+  DWORD exit_code = 99;
+  const std::string csv = testing::RunAndCapture(tool, 60000, &exit_code, "--format csv");
+  EXPECT_EQ(exit_code, 0u);
+  ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  const std::vector<std::string> lines = CrLfLines(csv.substr(3));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "进程ID,进程,协议,本地IP,本地端口,目标IP,目标端口,状态,文件路径,文件说明,公司");
+  int found = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind(pid + ",", 0) != 0) continue;
+    EXPECT_TRUE(EndsWith(line, "," + kHelperDesc + "," + kHelperCompany)) << line;  // UTF-8, whatever the code page
+    if (line.find(",TCP,127.0.0.1," + std::to_string(ports.listen) + ",") != std::string::npos &&
+        line.find(",监听,") != std::string::npos) {
+      ++found;
+    }
+    if (line.find(",UDP,127.0.0.1," + std::to_string(ports.udp) + ",,,,") != std::string::npos) ++found;
+  }
+  EXPECT_EQ(found, 2) << csv;
+
+  const std::string json = testing::RunAndCapture(tool, 60000, &exit_code, "--format json");
+  EXPECT_EQ(exit_code, 0u);
+  const std::vector<std::string> objects = CrLfLines(json);
+  ASSERT_GE(objects.size(), 2u);
+  EXPECT_EQ(objects.front(), "[");
+  EXPECT_EQ(objects.back(), "]");
+  const std::string udp = "{\"protocol\":\"UDP\",\"state\":null,\"localAddress\":\"127.0.0.1\",\"localPort\":" +
+                          std::to_string(ports.udp) + ",\"remoteAddress\":null,\"remotePort\":null,\"pid\":" + pid +
+                          ",\"process\":\"";
+  const std::string identity = ",\"description\":\"" + kHelperDesc + "\",\"company\":\"" + kHelperCompany + "\"}";
+  found = 0;
+  bool ipv6 = false;
+  for (std::size_t i = 1; i + 1 < objects.size(); ++i) {
+    const std::string& o = objects[i];
+    EXPECT_TRUE(o.front() == '{' && (EndsWith(o, "},") || (i + 2 == objects.size() && o.back() == '}'))) << o;
+    if (o.rfind(udp, 0) == 0 && (EndsWith(o, identity) || EndsWith(o, identity + ","))) ++found;
+    if (o.find("v6\",") != std::string::npos) ipv6 = true;
+  }
+  EXPECT_EQ(found, 1) << json;
+  if (ports.listen6 != 0) {
+    EXPECT_TRUE(ipv6) << "the helper's IPv6 listener";
+  }
+
+  const std::string no_ipv6 = testing::RunAndCapture(tool, 60000, &exit_code, "--format json --no-ipv6");
+  EXPECT_EQ(exit_code, 0u);
+  EXPECT_EQ(no_ipv6.find("v6\""), std::string::npos) << no_ipv6;
+  EXPECT_NE(no_ipv6.find(udp), std::string::npos);
+}
+
+TEST(SnapshotTool, UsageAndExitCodes) {
+  const std::string tool = WinePath(NETSCRY_SNAPSHOT_TOOL);
+  struct Case {
+    const char* args;
+    DWORD exit_code;
+    bool usage_on_stdout, usage_on_stderr;
+  };
+  const Case cases[] = {
+      {"--help", 0, true, false},
+      {"--bogus", 2, false, true},
+      {"--format xml", 2, false, true},
+      {"--format", 2, false, true},
+      {"--format json --help", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    DWORD exit_code = 99;
+    std::string err;
+    const std::string out = testing::RunAndCapture(tool, 60000, &exit_code, c.args, &err);
+    EXPECT_EQ(exit_code, c.exit_code) << c.args;
+    EXPECT_EQ(out.find("usage: netscry-snapshot") == 0, c.usage_on_stdout) << c.args << ": " << out;
+    EXPECT_EQ(err.find("usage: netscry-snapshot") != std::string::npos, c.usage_on_stderr) << c.args << ": " << err;
+    if (c.exit_code == 2) {
+      EXPECT_TRUE(out.empty()) << c.args << ": nothing on stdout for a script to read";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace netscry
