@@ -245,9 +245,11 @@ POINT IconButtonPoint(TFormNetscry& form) {
 }
 
 TEST_F(SaveListTest, SystemMenuAndCtrlSSaveTheRowsInBothFormats) {
-  ASSERT_EQ(form_->PopupMenu1.Count(), 1);
+  // The system menu: save the list, then the connection log.
+  ASSERT_EQ(form_->PopupMenu1.Count(), 2);
   EXPECT_EQ(form_->PopupMenu1.Item(0).Caption(), "保存列表(&S)…");
   EXPECT_EQ(testing::MenuTextUtf8(form_->PopupMenu1.Handle(), 0), "保存列表(&S)…");
+  EXPECT_EQ(testing::MenuTextUtf8(form_->PopupMenu1.Handle(), 1), "连接记录(&L)…");
 
   HWND main = form_->Handle();
   struct Case {
