@@ -1,7 +1,6 @@
 #include "connlist/list_export.h"
 
 namespace netscry {
-namespace {
 
 void AppendCsvField(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -19,6 +18,8 @@ void AppendCsvField(std::string& out, std::string_view text) {
 void AppendTsvField(std::string& out, std::string_view text) {
   for (char c : text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
 }
+
+namespace {
 
 template <typename TextOf>
 void AppendLine(std::string& out, ExportFormat format, TextOf&& text_of) {

@@ -15,6 +15,12 @@
 
 namespace netscry {
 
+// One field of a CSV line as RFC 4180 quotes it: in double quotes, with quotes doubled, when it
+// holds a comma, a quote or a line break; as it is otherwise.
+void AppendCsvField(std::string& out, std::string_view text);
+// One field of a tab-separated line: tabs and line breaks inside it become spaces.
+void AppendTsvField(std::string& out, std::string_view text);
+
 enum class ExportFormat {
   kCsv,  // "CSV 文件 (*.csv)": fields quoted as RFC 4180 says
   kTsv,  // "文本文件 (*.txt)": tab-separated

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "connlist/list_export.h"
 #include "connlist/state_names.h"
 
 namespace netscry {
@@ -9,23 +10,6 @@ namespace {
 
 constexpr const char* kHeaders[kLogColumnCount] = {"时间", "事件", "协议", "本地IP", "本地端口", "目标IP",
                                                    "目标端口", "状态", "进程ID", "进程", "文件路径", "持续毫秒"};
-
-void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-void AppendTsvField(std::string& out, std::string_view text) {
-  for (char c : text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-}
 
 template <typename Fields>
 std::string Line(const Fields& fields, LogTextFormat format) {

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "base/system_message_win32.h"
+#include "connlist/export_files_win32.h"
 #include "base/wide_text_win32.h"
 #include "connlog/conn_watcher_win32.h"
 #include "controls/hot_button/hot_button_win32.h"
@@ -31,28 +33,6 @@ std::unique_ptr<forms::ButtonBase> MakeButton(forms::Container& parent, const st
   p.font = {"Arial", 12};
   b->Create(parent, p);
   return b;
-}
-
-// A write that replaces the target only once the whole text is on disk.
-std::uint32_t WriteWhole(const std::string& path, const std::string& bytes) {
-  const std::wstring target = Widen(path);
-  const std::wstring temp = target + L".tmp-netscry";
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return GetLastError();
-  std::uint32_t error = 0;
-  std::string_view rest = bytes;
-  while (!rest.empty() && !error) {
-    DWORD written = 0;
-    const DWORD chunk = rest.size() > 0x1000000 ? 0x1000000 : DWORD(rest.size());
-    if (!WriteFile(h, rest.data(), chunk, &written, nullptr) || written == 0) error = GetLastError() ? GetLastError() : 1;
-    rest.remove_prefix(written);
-  }
-  if (!error && !FlushFileBuffers(h)) error = GetLastError();
-  CloseHandle(h);
-  if (!error && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = GetLastError();
-  if (error) DeleteFileW(temp.c_str());
-  return error;
 }
 
 std::string PlatformSavePath(HWND owner) {
@@ -271,11 +251,9 @@ void TFormConnLog::BTNSaveClick() {
   const std::string path = deps_.ask_save_path ? deps_.ask_save_path(Handle()) : PlatformSavePath(Handle());
   if (path.empty()) return;
   const std::vector<ConnEvent> events = deps_.recorder->EventsFrom(0);
-  const std::uint32_t error = WriteWhole(path, LogCsvText(events, deps_.local_time));
-  if (error) {
-    forms::Application::Instance().ShowMessageBox("无法保存 " + path + "（错误 " + std::to_string(error) + "）",
-                                                  forms::Application::Instance().Title(), MB_OK | MB_ICONERROR);
-  }
+  Win32ExportFileSystem files;
+  const std::uint32_t error = WriteFileReplacing(files, path, LogCsvText(events, deps_.local_time));
+  if (error) forms::Application::Instance().ShowMessage("无法保存连接记录!\r\n" + path + "\r\n" + SystemMessageText(error));
 }
 
 void TFormConnLog::CopySelection() {

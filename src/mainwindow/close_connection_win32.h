@@ -21,10 +21,6 @@ class Win32TcpConnectionTable : public TcpConnectionTable {
   std::uint32_t Delete(const TcpRowBlock& request) override;
 };
 
-// The system's text for an error code (FormatMessageW) in the program's text, without the
-// trailing line break; empty when the system has none.
-std::string SystemMessageText(std::uint32_t code);
-
 // NCloseConnClick: closes the connection of the row the row menu was prepared for (FMenuRow,
 // taken); nothing when no menu is pending. An error it raises goes to the application's error
 // handler.

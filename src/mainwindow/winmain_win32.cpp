@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "base/system_message_win32.h"
 #include "base/wide_text_win32.h"
 #include "forms/application_win32.h"
 #include "mainwindow/close_connection_win32.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_message_win32.h"
 #include "common/message_box_catcher.h"
 #include "mainwindow/close_connection.h"
 #include "mainwindow/close_connection_win32.h"
