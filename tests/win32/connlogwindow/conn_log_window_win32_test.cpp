@@ -179,8 +179,8 @@ TEST(ConnLogWindow, CtrlCCopiesTheSelectedRow) {
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   EXPECT_EQ(netscry::testing::ClipboardUtf8(),
-            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
-            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t40\tprog40.exe\tC:\\bin\\prog40.exe\t\r\n");
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\t来源\r\n"
+            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t40\tprog40.exe\tC:\\bin\\prog40.exe\t\t连接表\r\n");
 }
 
 TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
