@@ -203,11 +203,17 @@ void ConnRecorder::SetLogFile(const std::string& path) {
   if (path.empty()) file_error_.clear();
 }
 
+void ConnRecorder::SetSourceNote(const std::string& note) {
+  std::lock_guard lock(mutex_);
+  source_note_ = note;
+}
+
 void ConnRecorder::SetEventSink(std::function<void(const std::vector<ConnEvent>&)> sink) { sink_ = std::move(sink); }
 
 ConnRecorder::Status ConnRecorder::GetStatus() const {
   std::lock_guard lock(mutex_);
-  return {store_.Size(), store_.Dropped(), store_.FirstSequence(), store_.NextSequence(), file_error_, reads_};
+  return {store_.Size(), store_.Dropped(), store_.FirstSequence(), store_.NextSequence(), file_error_, reads_,
+          source_note_};
 }
 
 std::vector<ConnEvent> ConnRecorder::EventsFrom(std::uint64_t from, std::uint64_t* first_out,

@@ -46,6 +46,8 @@ class ConnRecorder {
   std::size_t Settle(std::uint64_t now);
   // The file time at which something held becomes due; 0 when nothing is held.
   std::uint64_t NextSettle() const { return merger_.NextDue(); }
+  // From any thread.
+  void SetSourceNote(const std::string& note);
 
   // Off: nothing is recorded and the endpoints known are forgotten; on again, the next read is a
   // baseline ("现有").
@@ -62,6 +64,9 @@ class ConnRecorder {
     std::uint64_t first_sequence = 0, next_sequence = 0;
     std::string file_error;  // the log file's failure, until it is written again; empty when fine
     std::uint64_t reads = 0;
+    // Why the kernel's events are not read ("仅读取连接表（…）"); empty while they are or before
+    // they were tried.
+    std::string source_note;
   };
   Status GetStatus() const;
   // The kept events with a sequence number from `from` on (older ones are gone: from the oldest
@@ -96,6 +101,7 @@ class ConnRecorder {
   ConnEventStore store_;
   std::string file_error_;
   std::uint64_t reads_ = 0;
+  std::string source_note_;
 };
 
 }  // namespace netscry
