@@ -92,26 +92,35 @@ std::uint64_t ConnEventMerger::NextDue() const {
 }
 
 void ConnEventMerger::Release(std::uint64_t now, ProcessIdentitySource& identities, std::vector<ConnEvent>& out) {
-  std::vector<Held> due, keep;
+  // The due ones out, the others kept in place; both arrays keep their room from one call to
+  // the next (tens of thousands of events a second pass through here).
+  due_.clear();
+  std::size_t kept = 0;
   for (Held& h : held_) {
     const bool ready = now == std::numeric_limits<std::uint64_t>::max() || (now >= settle_ && h.time <= now - settle_);
-    (ready ? due : keep).push_back(std::move(h));
+    if (ready) {
+      due_.push_back(std::move(h));
+    } else {
+      if (&held_[kept] != &h) held_[kept] = std::move(h);
+      ++kept;
+    }
   }
-  held_ = std::move(keep);
+  held_.resize(kept);
   // Time order; at one time an event comes before the read (the read's time is taken before its
   // tables), and equal items in the order they came.
-  std::sort(due.begin(), due.end(), [](const Held& a, const Held& b) {
+  std::sort(due_.begin(), due_.end(), [](const Held& a, const Held& b) {
     if (a.time != b.time) return a.time < b.time;
     if (a.kernel != b.kernel) return a.kernel;
     return a.order < b.order;
   });
-  for (Held& h : due) {
+  for (Held& h : due_) {
     if (h.kernel) {
       TakeKernel(h, identities, out);
     } else {
       TakeRead(h, identities, out);
     }
   }
+  due_.clear();
 }
 
 ConnEvent ConnEventMerger::EventOnly(ConnEventKind kind, std::uint64_t time, TableKind table, const EndpointRow& row,

@@ -90,6 +90,7 @@ class ConnEventMerger {
   std::uint64_t settle_;
   bool active_ = false;
   std::vector<Held> held_;
+  std::vector<Held> due_;  // Release's, kept for its room
   std::uint64_t order_ = 0;
   std::unordered_map<Key, PendingOpen, KeyHash> pending_open_;    // a connect no read has seen yet
   std::unordered_map<Key, Open, KeyHash> open_;                   // logged "打开", not yet "关闭"
