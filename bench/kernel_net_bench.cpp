@@ -4,6 +4,9 @@
 // (64-bit pointers; BM_DecodeSecond32 with a 32-bit writer's). Each iteration decodes the
 // whole second, as the consumer's callback would one event at a time.
 //   BM_DecodeSecond64 / BM_DecodeSecond32   decoding one simulated second
+//   BM_DecodeMergeSecond64                  decoding it and merging it with the second's table
+//                                           read into the log (every connection shorter than a
+//                                           read: 打开 and 关闭 from the events, 20,000 entries)
 // Prints the least CPU time per event and per simulated second.
 #include <benchmark/benchmark.h>
 
@@ -12,9 +15,11 @@
 #include <map>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel_net_payload_builder.h"
+#include "connlog/event_merge.h"
 #include "kernelnet/kernel_net_decode.h"
 
 namespace {
@@ -79,10 +84,60 @@ void DecodeSecond(benchmark::State& state, PointerSize pointer) {
 void BM_DecodeSecond64(benchmark::State& state) { DecodeSecond(state, PointerSize::Bits64); }
 void BM_DecodeSecond32(benchmark::State& state) { DecodeSecond(state, PointerSize::Bits32); }
 
+// The processes as the last read named them: one shared identity per process ID.
+class Identities : public ProcessIdentitySource {
+ public:
+  ProcessIdentityRef Identity(std::uint32_t pid) override {
+    auto [it, added] = known_.try_emplace(pid);
+    if (added) {
+      char name[32];
+      std::snprintf(name, sizeof name, "p%u.exe", unsigned(pid));
+      it->second = std::make_shared<const ProcessIdentity>(ProcessIdentity{name, "C:\\p.exe"});
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, ProcessIdentityRef> known_;
+};
+
+void BM_DecodeMergeSecond64(benchmark::State& state) {
+  const std::vector<Recorded> events = OneSecond(PointerSize::Bits64);
+  const std::uint64_t first = events.front().header.time;
+  const std::uint64_t second = 10000000;
+  Identities ids;
+  std::vector<ConnEvent> out;
+  // One merger for the whole run, as the watcher keeps one: each iteration is the next second.
+  ConnEventMerger merger;
+  merger.SetEventsActive(true, ids, out);
+  std::uint64_t offset = 0;
+  std::size_t logged = 0;
+  for (auto _ : state) {
+    out.clear();
+    for (const Recorded& r : events) {
+      KernelNetDecoded d = DecodeKernelNetEvent(r.header, r.payload);
+      if (!d) continue;
+      d.event.time += offset;
+      merger.AddKernelEvent(d.event, ids);
+    }
+    // A table read after the last of them (none left in it), and what has settled by then.
+    const std::uint64_t read_time = first + offset + 2 * second - 1;
+    merger.AddRead(read_time, {}, 0xF, out);
+    merger.Release(read_time + kMergeSettleTime, ids, out);
+    logged += out.size();
+    benchmark::DoNotOptimize(out.data());
+    offset += 2 * second;
+  }
+  if (logged != events.size() * state.iterations()) state.SkipWithError("not every connection logged");
+  state.SetItemsProcessed(std::int64_t(events.size()) * state.iterations());
+  state.counters["events"] = double(events.size());
+}
+
 // The machine is shared: each figure is the least CPU time of several repetitions.
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 BENCHMARK(BM_DecodeSecond64)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeSecond32)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeMergeSecond64)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
 
 class Reporter : public benchmark::ConsoleReporter {
  public:
@@ -101,7 +156,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double events = 2.0 * kConnectionsPerSecond;
   std::printf("\nleast CPU time of 5 runs, %d connections a second (%.0f events):\n", kConnectionsPerSecond, events);
-  for (const char* name : {"BM_DecodeSecond64", "BM_DecodeSecond32"}) {
+  for (const char* name : {"BM_DecodeSecond64", "BM_DecodeSecond32", "BM_DecodeMergeSecond64"}) {
     auto it = reporter.cpu_us.find(std::string(name) + "/repeats:5_min");
     if (it == reporter.cpu_us.end()) continue;
     std::printf("  %s: %.1f ns per event, %.3f ms per simulated second (%.3f %% of one core)\n", name,

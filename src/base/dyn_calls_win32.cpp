@@ -10,11 +10,12 @@ const wchar_t* LibraryName(DynLibrary library) {
     case DynLibrary::Iphlpapi: return L"iphlpapi.dll";
     case DynLibrary::Uxtheme: return L"uxtheme.dll";
     case DynLibrary::Dwmapi: return L"dwmapi.dll";
+    case DynLibrary::Advapi32: return L"advapi32.dll";
   }
   return L"";
 }
 
-constexpr int kLibraries = int(DynLibrary::Dwmapi) + 1;
+constexpr int kLibraries = int(DynLibrary::Advapi32) + 1;
 
 }  // namespace
 

@@ -13,12 +13,14 @@
 #include <windows.h>
 #include <tlhelp32.h>
 #include <uxtheme.h>
+#include <evntrace.h>
+#include <evntcons.h>
 
 #include <atomic>
 
 namespace netscry {
 
-enum class DynLibrary { Kernel32, Psapi, Iphlpapi, Uxtheme, Dwmapi };
+enum class DynLibrary { Kernel32, Psapi, Iphlpapi, Uxtheme, Dwmapi, Advapi32 };
 
 // One line per function: X(library, name, result, (parameters)). Keep one entry to a line: the
 // import check reads the names from these lines.
@@ -43,7 +45,14 @@ enum class DynLibrary { Kernel32, Psapi, Iphlpapi, Uxtheme, Dwmapi };
   X(Uxtheme, DrawThemeBackground, HRESULT, (HTHEME, HDC, int, int, const RECT*, const RECT*)) \
   X(Uxtheme, IsThemeActive, BOOL, ())                                                         \
   X(Uxtheme, IsAppThemed, BOOL, ())                                                           \
-  X(Dwmapi, DwmSetWindowAttribute, HRESULT, (HWND, DWORD, LPCVOID, DWORD))
+  X(Dwmapi, DwmSetWindowAttribute, HRESULT, (HWND, DWORD, LPCVOID, DWORD))                   \
+  X(Advapi32, StartTraceW, ULONG, (PTRACEHANDLE, LPCWSTR, PEVENT_TRACE_PROPERTIES))           \
+  X(Advapi32, ControlTraceW, ULONG, (TRACEHANDLE, LPCWSTR, PEVENT_TRACE_PROPERTIES, ULONG))   \
+  X(Advapi32, EnableTraceEx2, ULONG, (TRACEHANDLE, LPCGUID, ULONG, UCHAR, ULONGLONG, ULONGLONG, ULONG, PENABLE_TRACE_PARAMETERS)) \
+  X(Advapi32, OpenTraceW, TRACEHANDLE, (PEVENT_TRACE_LOGFILEW))                               \
+  X(Advapi32, ProcessTrace, ULONG, (PTRACEHANDLE, ULONG, LPFILETIME, LPFILETIME))             \
+  X(Advapi32, CloseTrace, ULONG, (TRACEHANDLE))                                               \
+  X(Advapi32, QueryAllTracesW, ULONG, (PEVENT_TRACE_PROPERTIES*, ULONG, PULONG))
 
 // The library's module, loaded at first use and kept for the life of the process (function
 // pointers and theme handles point into it); null while it cannot be loaded.

@@ -14,6 +14,15 @@ const char* ConnEventName(ConnEventKind kind) {
   return "";
 }
 
+const char* ConnEventSourceName(ConnEventSource source) {
+  switch (source) {
+    case ConnEventSource::Tables: return "连接表";
+    case ConnEventSource::Events: return "事件";
+    case ConnEventSource::Both: return "事件+连接表";
+  }
+  return "";
+}
+
 std::uint64_t MillisecondsBetween(std::uint64_t from, std::uint64_t to) {
   return to > from ? (to - from) / 10000 : 0;
 }

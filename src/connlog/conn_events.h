@@ -29,12 +29,20 @@ struct ProcessIdentity {
 };
 using ProcessIdentityRef = std::shared_ptr<const ProcessIdentity>;
 
+// Who saw the event: the table reads, the kernel's connection events only, or both (one entry
+// stamped with the event's time).
+enum class ConnEventSource : std::uint8_t { Tables, Events, Both };
+
+// "连接表", "事件", "事件+连接表".
+const char* ConnEventSourceName(ConnEventSource source);
+
 struct ConnEvent {
   std::uint64_t time = 0;  // file time (100 ns since 1601, UTC) of the read that saw it
   std::uint64_t duration_ms = 0;  // "关闭": first to last sight; else 0
   EndpointRow endpoint;  // for "状态" with the new state
   TableKind table = TableKind::Tcp;
   ConnEventKind kind = ConnEventKind::Existing;
+  ConnEventSource source = ConnEventSource::Tables;
   ProcessIdentityRef process;  // never null once recorded
 };
 

@@ -21,6 +21,27 @@ class TeeTables : public EndpointTableSource {
   EndpointRead& read_;
 };
 
+// Passes the lookups on and keeps the process walk's names.
+class TeeLookups : public ProcessLookups {
+ public:
+  explicit TeeLookups(ProcessLookups& inner) : inner_(inner) {}
+  std::unordered_map<std::uint32_t, std::string> ProcessImageNames() override {
+    names = inner_.ProcessImageNames();
+    return names;
+  }
+  std::string ProcessPath(std::uint32_t pid) override { return inner_.ProcessPath(pid); }
+  VersionText FileVersionText(const std::string& path) override { return inner_.FileVersionText(path); }
+  std::optional<std::uint64_t> ProcessCreationTime(std::uint32_t pid) override {
+    return inner_.ProcessCreationTime(pid);
+  }
+  std::optional<FileStamp> FileStampOf(const std::string& path) override { return inner_.FileStampOf(path); }
+
+  std::unordered_map<std::uint32_t, std::string> names;
+
+ private:
+  ProcessLookups& inner_;
+};
+
 // The processes of this read's entries, by ID, made once when the first new endpoint asks. Only
 // entries of tables read now count: a table that failed keeps older entries.
 class SnapshotIdentities : public ProcessIdentitySource {
@@ -61,6 +82,16 @@ class SnapshotIdentities : public ProcessIdentitySource {
   const EndpointRead& read_;
   bool built_ = false;
   std::unordered_map<std::uint32_t, ProcessIdentityRef> by_pid_;
+
+ public:
+  // Every process of the read with the entries' identities first, for the kernel events.
+  std::unordered_map<std::uint32_t, ProcessIdentityRef> All(const std::unordered_map<std::uint32_t, std::string>& names) {
+    if (!built_) Build();
+    std::unordered_map<std::uint32_t, ProcessIdentityRef> all = by_pid_;
+    for (const auto& [pid, name] : names)
+      if (!all.count(pid)) all.emplace(pid, std::make_shared<const ProcessIdentity>(ProcessIdentity{name, {}}));
+    return all;
+  }
 };
 
 }  // namespace
@@ -73,18 +104,20 @@ std::size_t ConnRecorder::Read(EndpointTableSource& tables, ProcessLookups& look
   EndpointRead read;
   read.time = now;
   TeeTables tee(tables, read);
-  TakeSnapshot(tee, lookups, known_, tcp, udp);
+  TeeLookups tee_lookups(lookups);
+  TakeSnapshot(tee, tee_lookups, known_, tcp, udp);
 
   bool recording;
-  std::string path;
   {
     std::lock_guard lock(mutex_);
     ++reads_;
     recording = recording_;
-    path = file_path_;
   }
   if (!recording) {
-    if (tracking_) tracker_.Reset();
+    if (tracking_) {
+      tracker_.Reset();
+      merger_.Reset();
+    }
     tracking_ = false;
     return 0;
   }
@@ -92,8 +125,48 @@ std::size_t ConnRecorder::Read(EndpointTableSource& tables, ProcessLookups& look
   std::vector<ConnEvent> events;
   SnapshotIdentities identities(tcp, udp, read);
   tracker_.Apply(read, identities, events);
-  if (events.empty()) return 0;
+  if (!merger_.EventsActive()) return Record(events);
+  // Names for the kernel events that follow, when the processes may already be gone.
+  if (!tee_lookups.names.empty()) last_read_.by_pid = identities.All(tee_lookups.names);
+  unsigned tables_read = 0;
+  for (std::size_t i = 0; i < read.tables.size(); ++i)
+    if (read.tables[i]) tables_read |= 1u << i;
+  std::vector<ConnEvent> merged;
+  merger_.AddRead(read.time, std::move(events), tables_read, merged);
+  merger_.Release(now, last_read_, merged);
+  return Record(merged);
+}
 
+ProcessIdentityRef ConnRecorder::LastReadIdentities::Identity(std::uint32_t pid) {
+  auto it = by_pid.find(pid);
+  return it != by_pid.end() ? it->second : nullptr;
+}
+
+std::size_t ConnRecorder::SetEventSourceActive(bool active) {
+  std::vector<ConnEvent> out;
+  merger_.SetEventsActive(active, last_read_, out);
+  return Record(out);
+}
+
+std::size_t ConnRecorder::AddKernelEvents(std::span<const KernelNetEvent> events, std::uint64_t now) {
+  if (!tracking_) return 0;  // recording off, or no read yet to stand beside
+  for (const KernelNetEvent& e : events) merger_.AddKernelEvent(e, last_read_);
+  return Settle(now);
+}
+
+std::size_t ConnRecorder::Settle(std::uint64_t now) {
+  std::vector<ConnEvent> out;
+  merger_.Release(now, last_read_, out);
+  return Record(out);
+}
+
+std::size_t ConnRecorder::Record(std::vector<ConnEvent>& events) {
+  if (events.empty()) return 0;
+  std::string path;
+  {
+    std::lock_guard lock(mutex_);
+    path = file_path_;
+  }
   file_.SetPath(path);
   const ConnLogFile::Result written = file_.Append(events);
   {
@@ -130,11 +203,17 @@ void ConnRecorder::SetLogFile(const std::string& path) {
   if (path.empty()) file_error_.clear();
 }
 
+void ConnRecorder::SetSourceNote(const std::string& note) {
+  std::lock_guard lock(mutex_);
+  source_note_ = note;
+}
+
 void ConnRecorder::SetEventSink(std::function<void(const std::vector<ConnEvent>&)> sink) { sink_ = std::move(sink); }
 
 ConnRecorder::Status ConnRecorder::GetStatus() const {
   std::lock_guard lock(mutex_);
-  return {store_.Size(), store_.Dropped(), store_.FirstSequence(), store_.NextSequence(), file_error_, reads_};
+  return {store_.Size(), store_.Dropped(), store_.FirstSequence(), store_.NextSequence(), file_error_, reads_,
+          source_note_};
 }
 
 std::vector<ConnEvent> ConnRecorder::EventsFrom(std::uint64_t from, std::uint64_t* first_out,

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "connlog/conn_events.h"
+#include "connlog/event_merge.h"
 #include "connlog/event_store.h"
 #include "connlog/log_file.h"
 #include "snapshot/file_rec.h"
@@ -34,6 +37,18 @@ class ConnRecorder {
   std::size_t Read(EndpointTableSource& tables, ProcessLookups& lookups, std::uint64_t now, FileRecArray& tcp,
                    FileRecArray& udp);
 
+  // The kernel's connection events as a second source, merged with the reads' events into one
+  // log (ConnEventMerger). While it runs, the reads' events are held for the settling time too.
+  // On the reading thread, like Read; each returns the number of events recorded.
+  std::size_t SetEventSourceActive(bool active);
+  std::size_t AddKernelEvents(std::span<const KernelNetEvent> events, std::uint64_t now);
+  // Records what has settled by `now`.
+  std::size_t Settle(std::uint64_t now);
+  // The file time at which something held becomes due; 0 when nothing is held.
+  std::uint64_t NextSettle() const { return merger_.NextDue(); }
+  // From any thread.
+  void SetSourceNote(const std::string& note);
+
   // Off: nothing is recorded and the endpoints known are forgotten; on again, the next read is a
   // baseline ("现有").
   void SetRecording(bool on);
@@ -49,6 +64,9 @@ class ConnRecorder {
     std::uint64_t first_sequence = 0, next_sequence = 0;
     std::string file_error;  // the log file's failure, until it is written again; empty when fine
     std::uint64_t reads = 0;
+    // Why the kernel's events are not read ("仅读取连接表（…）"); empty while they are or before
+    // they were tried.
+    std::string source_note;
   };
   Status GetStatus() const;
   // The kept events with a sequence number from `from` on (older ones are gone: from the oldest
@@ -59,7 +77,18 @@ class ConnRecorder {
   void Clear();
 
  private:
+  // The processes the last read knew: name and path of those that owned endpoints, the name of
+  // every other one the process walk listed. The kernel events' processes are named from here.
+  class LastReadIdentities : public ProcessIdentitySource {
+   public:
+    ProcessIdentityRef Identity(std::uint32_t pid) override;
+    std::unordered_map<std::uint32_t, ProcessIdentityRef> by_pid;
+  };
+  std::size_t Record(std::vector<ConnEvent>& events);
+
   ProcessIdentityCache known_;
+  ConnEventMerger merger_;
+  LastReadIdentities last_read_;
   ConnTracker tracker_;
   ConnLogFile file_;
   ErrorTextOf error_text_;
@@ -72,6 +101,7 @@ class ConnRecorder {
   ConnEventStore store_;
   std::string file_error_;
   std::uint64_t reads_ = 0;
+  std::string source_note_;
 };
 
 }  // namespace netscry

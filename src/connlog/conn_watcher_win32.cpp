@@ -130,6 +130,49 @@ std::uint64_t ConnWatcher::TakeSnapshot(FileRecArray& tcp, FileRecArray& udp) {
   return taken_at;
 }
 
+void ConnWatcher::Notify(std::size_t events) {
+  if (!events) return;
+  HWND target;
+  UINT message;
+  {
+    std::lock_guard lock(mutex_);
+    target = notify_target_;
+    message = notify_message_;
+  }
+  if (target) PostMessageW(target, message, 0, 0);
+}
+
+void ConnWatcher::StartKernelEvents() {
+  Post([this] { StartKernelEventsNow(); });
+}
+
+void ConnWatcher::StartKernelEventsNow() {
+  if (kernel_.Running()) return;
+  const std::string note = kernel_.Start([this](const KernelNetEvent& e) {
+    // On the session's thread: one wake-up per batch, however many events it holds.
+    bool first;
+    {
+      std::lock_guard lock(kernel_mutex_);
+      first = kernel_batch_.empty();
+      kernel_batch_.push_back(e);
+    }
+    if (first) Post([this] { TakeKernelEvents(); });
+  });
+  recorder_.SetSourceNote(note);
+  if (note.empty()) Notify(recorder_.SetEventSourceActive(true));
+}
+
+void ConnWatcher::StopKernelEvents() { kernel_.Stop(); }
+
+void ConnWatcher::TakeKernelEvents() {
+  std::vector<KernelNetEvent> batch;
+  {
+    std::lock_guard lock(kernel_mutex_);
+    batch.swap(kernel_batch_);
+  }
+  Notify(recorder_.AddKernelEvents(batch, SystemFileTime()));
+}
+
 DWORD WINAPI ConnWatcher::ThreadProc(void* self) {
   static_cast<ConnWatcher*>(self)->Run();
   return 0;
@@ -148,6 +191,12 @@ void ConnWatcher::Run() {
       const std::uint64_t due = due_;
       timeout = due > now ? DWORD(std::min<std::uint64_t>(due - now, kMaxLogInterval * 10ull)) : 0;
     }
+    // What the merge holds is recorded once it has settled, reads or not.
+    if (const std::uint64_t settle = recorder_.NextSettle()) {
+      const std::uint64_t now = SystemFileTime();
+      const DWORD wait = settle > now ? DWORD(std::min<std::uint64_t>((settle - now) / 10000 + 1, 60000)) : 0;
+      timeout = std::min(timeout, wait);
+    }
     if (timeout) WaitForSingleObject(wake_, timeout);
     std::deque<std::function<void()>> work;
     {
@@ -156,6 +205,10 @@ void ConnWatcher::Run() {
       recording = recording_;
     }
     for (auto& w : work) w();
+    if (const std::uint64_t settle = recorder_.NextSettle()) {
+      const std::uint64_t now = SystemFileTime();
+      if (now >= settle) Notify(recorder_.Settle(now));
+    }
     // A list read is a read too: it moved the next timed read on.
     if (recording && GetTickCount64() >= due_) {
       try {

@@ -5,8 +5,8 @@
 // snapshot. With the log off it reads only when asked. Nothing waits for it: work is queued and
 // the thread is woken; the program ends with ExitProcess, which stops a read in flight.
 //
-// A later source of events (the system's own connection events) plugs in beside the table
-// reads: it would post its batches to this thread and reach the recorder here.
+// The system's own connection events are a second source: their session's thread hands them
+// over in batches posted to this thread, where the recorder merges them with the table reads.
 #include <windows.h>
 
 #include <atomic>
@@ -16,8 +16,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "connlog/conn_recorder.h"
+#include "kernelnet/kernel_net_session_win32.h"
 #include "snapshot/endpoint_tables_win32.h"
 
 namespace netscry {
@@ -56,6 +58,12 @@ class ConnWatcher {
   // target: none).
   void SetNotify(HWND target, UINT message);
 
+  // Starts the kernel network events' session, on the watcher's thread (queued like any work).
+  // Where it cannot run, the recorder's status carries why and the tables alone are read.
+  void StartKernelEvents();
+  // Stops that session (any thread, any number of times): before the program ends.
+  void StopKernelEvents();
+
   ConnRecorder& Recorder() { return recorder_; }
   const ConnRecorder& Recorder() const { return recorder_; }
   // The time between two reads now (ms); with recording off, 0.
@@ -64,6 +72,9 @@ class ConnWatcher {
  private:
   static DWORD WINAPI ThreadProc(void* self);
   void Run();
+  void StartKernelEventsNow();
+  void TakeKernelEvents();
+  void Notify(std::size_t events);
 
   Win32AppendFiles files_;
   ConnRecorder recorder_;
@@ -76,6 +87,10 @@ class ConnWatcher {
   bool recording_ = true;
   HWND notify_target_ = nullptr;
   UINT notify_message_ = 0;
+
+  KernelNetSession kernel_;
+  std::mutex kernel_mutex_;  // guards the batch
+  std::vector<KernelNetEvent> kernel_batch_;
 
   HANDLE wake_ = nullptr;
   std::atomic<std::uint64_t> due_{0};  // GetTickCount64 of the next timed read (0: now)

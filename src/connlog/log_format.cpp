@@ -9,7 +9,7 @@ namespace netscry {
 namespace {
 
 constexpr const char* kHeaders[kLogColumnCount] = {"时间", "事件", "协议", "本地IP", "本地端口", "目标IP",
-                                                   "目标端口", "状态", "进程ID", "进程", "文件路径", "持续毫秒"};
+                                                   "目标端口", "状态", "进程ID", "进程", "文件路径", "持续毫秒", "来源"};
 
 template <typename Fields>
 std::string Line(const Fields& fields, LogTextFormat format) {
@@ -99,6 +99,7 @@ std::string EventFieldText(const ConnEvent& e, LogColumn column) {
     case LogColumn::Process: return e.process ? e.process->name : std::string();
     case LogColumn::FilePath: return e.process ? e.process->path : std::string();
     case LogColumn::DurationMs: return e.kind == ConnEventKind::Closed ? std::to_string(e.duration_ms) : std::string();
+    case LogColumn::Source: return ConnEventSourceName(e.source);
   }
   return {};
 }

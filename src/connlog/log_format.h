@@ -1,8 +1,9 @@
 #pragma once
 // The log's texts: an event's fields as the log file and the tool write them, and the file's
 // header. The file is UTF-8 with CR LF lines and RFC 4180 quoting; the columns are
-//   时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒
-// with 时间 as YYYY-MM-DD hh:mm:ss.mmm in local time and 持续毫秒 only for "关闭".
+//   时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒,来源
+// with 时间 as YYYY-MM-DD hh:mm:ss.mmm in local time, 持续毫秒 only for "关闭" and 来源 who saw
+// it ("连接表", "事件", "事件+连接表"): last, so that the columns before it stay as they were.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,9 +30,9 @@ std::string LogClockText(const LocalTime& t);     // hh:mm:ss.mmm
 const char* ProtocolText(TableKind kind);
 
 enum class LogColumn : int {
-  Time, Event, Protocol, LocalIP, LocalPort, RemoteIP, RemotePort, State, ProcessID, Process, FilePath, DurationMs,
+  Time, Event, Protocol, LocalIP, LocalPort, RemoteIP, RemotePort, State, ProcessID, Process, FilePath, DurationMs, Source,
 };
-inline constexpr std::size_t kLogColumnCount = 12;
+inline constexpr std::size_t kLogColumnCount = 13;
 using LogFields = std::array<std::string, kLogColumnCount>;
 
 // The event's fields in file order; the time through `local`. A UDP event has no remote side

@@ -228,6 +228,7 @@ void TFormConnLog::UpdateStatus() {
   const ConnRecorder::Status s = deps_.recorder->GetStatus();
   const std::uint64_t interval = deps_.interval_in_force ? deps_.interval_in_force() : 0;
   std::string text = LogStatusText(deps_.recorder->Recording(), s.kept, s.dropped, interval, s.file_error);
+  if (!s.source_note.empty()) text += "　" + s.source_note;
   if (text != status_) {
     status_ = std::move(text);
     LabStatus.SetCaption(status_);

@@ -320,6 +320,7 @@ void TFormNetscry::FormCreate() {
   FillList();
   // The first fill read the tables here; from now on the watcher's thread does.
   if (deps_.watcher && !deps_.watcher->Start()) deps_.watcher = nullptr;
+  if (deps_.watcher) deps_.watcher->StartKernelEvents();
   FCreating = false;
 }
 
@@ -529,6 +530,9 @@ LRESULT TFormNetscry::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     SnapshotReadDone(wp);
     return 0;
   }
+  // The user logs off or the system shuts down: the process ends after this without returning
+  // to the entry, and a trace session would outlive it.
+  if (msg == WM_ENDSESSION && wp && deps_.watcher) deps_.watcher->StopKernelEvents();
   return Form::WndProc(msg, wp, lp);
 }
 

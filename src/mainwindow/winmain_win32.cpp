@@ -41,6 +41,7 @@ int RunProgram(int show) {
   app.SetMainForm(form);
   if (!form->Create()) {
     delete form;
+    watcher->StopKernelEvents();
     return 1;
   }
   // The main form frees itself on close (FormClose sets caFree).
@@ -53,7 +54,10 @@ int RunProgram(int show) {
   form->Show(minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
   // Windows may apply the starting show state to the first window shown, whatever is asked.
   if (show == SW_SHOWMAXIMIZED && IsZoomed(form->Handle())) ShowWindow(form->Handle(), SW_RESTORE);
-  return app.Run();
+  const int result = app.Run();
+  // The kernel events' session outlives the process unless stopped.
+  watcher->StopKernelEvents();
+  return result;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ sleep 2
 [[ -f $LOG_FILE ]] || fail "no log file at $LOG_FILE"
 head -c 3 "$LOG_FILE" | od -An -tx1 | grep -q "ef bb bf" || fail "the log file has no byte-order mark"
 header=$(head -1 "$LOG_FILE" | tail -c +4 | tr -d '\r')
-[[ $header == "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒" ]] ||
+[[ $header == "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒,来源" ]] ||
   fail "log file header: $header"
 [[ $(grep -c $'\r$' "$LOG_FILE") == $(wc -l <"$LOG_FILE") ]] || fail "the log file's lines do not all end in CR LF"
 tr -d '\r' <"$LOG_FILE" >"$OUT/log-file.txt"

@@ -159,3 +159,63 @@ TEST(ConnRecorder, LogFileFailureInStatusUntilWrittenAndTheLogGoesOn) {
 
 }  // namespace
 }  // namespace netscry
+
+namespace netscry {
+namespace {
+
+KernelNetEvent KernelEvent(KernelNetKind kind, const EndpointRow& row, std::uint64_t time) {
+  KernelNetEvent e;
+  e.kind = kind;
+  e.endpoint = row;
+  e.endpoint.state = 0;
+  e.time = time;
+  return e;
+}
+
+// With the event source running, a connection only the events saw is recorded with the name the
+// last read's process walk gave (its process owned no endpoint then), the file's and the store's
+// events held until they settle, and all of it released when the source stops.
+TEST(ConnRecorder, KernelEventsMergedIntoTheLog) {
+  Fixture f;
+  f.platform.names[20] = "beacon.exe";  // listed by the walk, owns no endpoint
+  EXPECT_EQ(f.recorder.AddKernelEvents({}, f.now), 0u);
+  EXPECT_EQ(f.recorder.SetEventSourceActive(true), 0u);
+  EXPECT_EQ(f.Read(), 0u);  // the baseline, held
+  EXPECT_NE(f.recorder.NextSettle(), 0u);
+  const EndpointRow beacon = Tcp(Ip(10, 0, 0, 1), 2000, Ip(5, 6, 7, 8), 80, 20);
+  const EndpointRow gone = Tcp(Ip(10, 0, 0, 1), 2001, Ip(5, 6, 7, 8), 80, 21);
+  const KernelNetEvent events[] = {
+      KernelEvent(KernelNetKind::Connect, beacon, f.now + kSecond / 10),
+      KernelEvent(KernelNetKind::Disconnect, beacon, f.now + kSecond / 5),
+      KernelEvent(KernelNetKind::Connect, gone, f.now + kSecond / 10),
+      KernelEvent(KernelNetKind::Disconnect, gone, f.now + kSecond / 2),
+  };
+  EXPECT_EQ(f.recorder.AddKernelEvents(events, f.now + kSecond / 2), 0u);
+  EXPECT_EQ(f.recorder.GetStatus().kept, 0u);
+  EXPECT_EQ(f.Read(), 0u);
+  EXPECT_EQ(f.recorder.Settle(f.now + 10 * kSecond), 6u);  // 2 现有, 2 opened and closed
+  const std::vector<ConnEvent> kept = f.recorder.EventsFrom(0);
+  ASSERT_EQ(kept.size(), 6u);
+  EXPECT_EQ(kept[0].kind, ConnEventKind::Existing);
+  EXPECT_EQ(kept[0].source, ConnEventSource::Tables);
+  EXPECT_EQ(kept[2].kind, ConnEventKind::Opened);
+  EXPECT_EQ(kept[2].source, ConnEventSource::Events);
+  EXPECT_EQ(kept[2].process->name, "beacon.exe");
+  EXPECT_EQ(kept[3].kind, ConnEventKind::Closed);
+  EXPECT_EQ(kept[3].duration_ms, 100u);
+  EXPECT_EQ(kept[4].endpoint.pid, 21u);
+  EXPECT_EQ(kept[4].process->name, "");
+  EXPECT_EQ(kept[5].duration_ms, 400u);
+
+  // Stopping releases what is held at once.
+  f.platform.tables[TableKind::Tcp] = std::vector<EndpointRow>{};
+  EXPECT_EQ(f.Read(), 0u);
+  EXPECT_EQ(f.recorder.SetEventSourceActive(false), 1u);
+  EXPECT_EQ(f.recorder.NextSettle(), 0u);
+  EXPECT_EQ(f.Read(), 0u);
+  f.platform.tables[TableKind::Tcp] = std::vector{kA};
+  EXPECT_EQ(f.Read(), 1u);  // straight through again
+}
+
+}  // namespace
+}  // namespace netscry

@@ -54,9 +54,9 @@ std::vector<ConnEvent> Batch(std::uint16_t port) {
   return {e};
 }
 
-const std::string kHeader = std::string(kUtf8Bom) + "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒\r\n";
+const std::string kHeader = std::string(kUtf8Bom) + "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒,来源\r\n";
 std::string Line(std::uint16_t port) {
-  return "2026-03-04 05:06:07.089,打开,UDP,0.0.0.0," + std::to_string(port) + ",,,,1,p.exe,C:\\p.exe,\r\n";
+  return "2026-03-04 05:06:07.089,打开,UDP,0.0.0.0," + std::to_string(port) + ",,,,1,p.exe,C:\\p.exe,,连接表\r\n";
 }
 
 TEST(ConnLogFile, NewOrEmptyFilesGetTheHeaderAndExistingOnesAreAppendedTo) {

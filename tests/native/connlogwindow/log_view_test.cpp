@@ -64,12 +64,12 @@ TEST(LogView, CopiedRowsSavedLogAndStatusLine) {
   const TLogRec r = Row(ConnEventKind::Opened, TableKind::Udp, Udp(0, 53, 9), 0);
   const TLogRec* rows[] = {&r};
   EXPECT_EQ(LogRowsText(rows, UtcTimeOf),
-            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
-            "2026-03-04 05:06:07.089\t打开\tUDP\t0.0.0.0\t53\t\t\t\t9\tp.exe\tC:\\p.exe\t\r\n");
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\t来源\r\n"
+            "2026-03-04 05:06:07.089\t打开\tUDP\t0.0.0.0\t53\t\t\t\t9\tp.exe\tC:\\p.exe\t\t连接表\r\n");
   const ConnEvent events[] = {r.Event};
   EXPECT_EQ(LogCsvText(events, UtcTimeOf),
-            "\xEF\xBB\xBF时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒\r\n"
-            "2026-03-04 05:06:07.089,打开,UDP,0.0.0.0,53,,,,9,p.exe,C:\\p.exe,\r\n");
+            "\xEF\xBB\xBF时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒,来源\r\n"
+            "2026-03-04 05:06:07.089,打开,UDP,0.0.0.0,53,,,,9,p.exe,C:\\p.exe,,连接表\r\n");
   EXPECT_EQ(LogStatusText(true, 120, 3, 1000, ""), "已记录 120 条，丢弃 3 条　每 1.0 秒读取一次");
   EXPECT_EQ(LogStatusText(false, 0, 0, 0, ""), "已记录 0 条，丢弃 0 条　记录已关闭");
   EXPECT_EQ(LogStatusText(true, 1, 0, 4500, "无法写入记录文件 x：拒绝访问。"),

@@ -159,7 +159,7 @@ TEST_F(ConnWatcherTest, LogFileOnDiskAppendedAndItsFailureInTheStatus) {
     FileRecArray tcp, udp;
     w->TakeSnapshot(tcp, udp);  // before Start: on this thread
     const std::string bytes = FileBytes(path);
-    const std::string header = "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒\r\n";
+    const std::string header = "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒,来源\r\n";
     if (path == fresh) {
       EXPECT_EQ(bytes.rfind(std::string(kUtf8Bom) + header, 0), 0u) << bytes.substr(0, 200);
     } else {
@@ -241,13 +241,13 @@ TEST_F(ConnWatcherTest, WatchToolPrintsShortConnectionsOpenedAndClosed) {
 
   const std::vector<std::string> lines = Split(printed, "\r\n");
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒");
+  EXPECT_EQ(lines[0], "时间,事件,协议,本地IP,本地端口,目标IP,目标端口,状态,进程ID,进程,文件路径,持续毫秒,来源");
   const std::string pid = std::to_string(helper.dwProcessId);
   for (const std::string& port : ports) {
     bool opened = false, closed = false;
     for (const std::string& line : lines) {
       const std::vector<std::string> f = Split(line, ",");
-      if (f.size() != 12 || f[2] != "TCP" || f[4] != port || f[8] != pid) continue;
+      if (f.size() != 13 || f[2] != "TCP" || f[4] != port || f[8] != pid) continue;
       EXPECT_EQ(f[9], "short_connections.exe") << line;
       EXPECT_EQ(f[3], "127.0.0.1") << line;
       opened |= f[1] == "打开";

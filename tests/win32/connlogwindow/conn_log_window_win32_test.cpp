@@ -13,6 +13,7 @@
 #include "common/clipboard_text.h"
 #include "common/win32_test_util.h"
 #include "conn_log_fixture.h"
+#include "connlog/conn_watcher_win32.h"
 #include "connlogwindow/form_conn_log_win32.h"
 
 namespace netscry {
@@ -179,8 +180,8 @@ TEST(ConnLogWindow, CtrlCCopiesTheSelectedRow) {
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   EXPECT_EQ(netscry::testing::ClipboardUtf8(),
-            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
-            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t40\tprog40.exe\tC:\\bin\\prog40.exe\t\r\n");
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\t来源\r\n"
+            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t40\tprog40.exe\tC:\\bin\\prog40.exe\t\t连接表\r\n");
 }
 
 TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
@@ -201,7 +202,7 @@ TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
   const std::vector<ConnEvent> events = f.recorder.EventsFrom(0);
   EXPECT_EQ(bytes.str(), LogCsvText(events, UtcTimeOf));
   EXPECT_EQ(bytes.str().rfind("\xEF\xBB\xBF时间,事件,", 0), 0u);
-  EXPECT_NE(bytes.str().find(",关闭,TCP,127.0.0.1,1000,127.0.0.1,80,已建立,40,prog40.exe,C:\\bin\\prog40.exe,0\r\n"),
+  EXPECT_NE(bytes.str().find(",关闭,TCP,127.0.0.1,1000,127.0.0.1,80,已建立,40,prog40.exe,C:\\bin\\prog40.exe,0,连接表\r\n"),
             std::string::npos);
   in.close();
   DeleteFileA(f.save_path.c_str());
@@ -288,6 +289,45 @@ TEST(ConnLogWindow, ObjectsFlatOverManyReads) {
   EXPECT_EQ(netscry::testing::LiveGdiObjects(), gdi);
   EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);  // where the platform counts
   EXPECT_EQ(ThreadWindows(), windows);
+}
+
+// With the real watcher: the kernel's connection events cannot be read under Wine (it starts and
+// enables a trace session but refuses to open it), so the status line says that the tables alone
+// are read, and why; the tables are still read at the interval.
+TEST(ConnLogWindow, StatusLineSaysTheTablesAloneAreReadWhereKernelEventsCannotBe) {
+  // Never freed, as in the program: its thread reads on.
+  auto* watcher = new ConnWatcher;
+  watcher->Configure(true, 250, 1000, "");
+  ASSERT_TRUE(watcher->Start());
+  watcher->StartKernelEvents();
+  std::string note;
+  for (int i = 0; i < 200 && note.empty(); ++i) {
+    Sleep(50);
+    note = watcher->Recorder().GetStatus().source_note;
+  }
+  watcher->StopKernelEvents();
+  ASSERT_EQ(note.rfind("仅读取连接表（", 0), 0u) << note;
+  EXPECT_EQ(note, "仅读取连接表（无法接收内核网络事件）");  // Wine: OpenTraceW refused
+
+  ConnLogWindowDeps d;
+  d.recorder = &watcher->Recorder();
+  d.interval_in_force = [watcher] { return watcher->IntervalInForce(); };
+  d.local_time = UtcTimeOf;
+  TFormConnLog form(std::move(d));
+  ASSERT_TRUE(form.Create(nullptr));
+  form.ShowLog();
+  Pump();
+  const std::string status = WindowTextOf(form.LabStatus.Handle());
+  EXPECT_NE(status.find("读取一次"), std::string::npos) << status;
+  const std::string tail = "　" + note;
+  ASSERT_GE(status.size(), tail.size()) << status;
+  EXPECT_EQ(status.substr(status.size() - tail.size()), tail) << status;
+
+  // Polling goes on.
+  const std::uint64_t reads = watcher->Recorder().GetStatus().reads;
+  for (int i = 0; i < 100 && watcher->Recorder().GetStatus().reads < reads + 2; ++i) Sleep(50);
+  EXPECT_GE(watcher->Recorder().GetStatus().reads, reads + 2);
+  form.Destroy();
 }
 
 }  // namespace
