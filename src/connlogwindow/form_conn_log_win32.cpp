@@ -25,6 +25,7 @@ constexpr const char* kConfirmClear = "清空全部连接记录吗？";
 constexpr const char* kFilterCue = "筛选";
 constexpr int kFilterMaxLength = 256;  // UTF-16 units, as the main window's box
 constexpr int kFilterWidth = 160;
+constexpr int kFilterMinWidth = 80;
 constexpr int kFilterHeight = 20;
 constexpr int kFilterGap = 6;
 
@@ -291,7 +292,13 @@ void TFormConnLog::PlaceFilterBox() {
   const Rect area = PBottom.ClientRect();
   const int right = clear.left - kFilterGap;
   const int top = area.top + (area.Height() - kFilterHeight) / 2;
-  const Rect box{std::max(area.left, right - kFilterWidth), top, std::max(area.left, right), top + kFilterHeight};
+  // As wide as the status line leaves room for, down to kFilterMinWidth.
+  RECT status{};
+  GetWindowRect(LabStatus.Handle(), &status);
+  MapWindowPoints(nullptr, PBottom.Handle(), reinterpret_cast<POINT*>(&status), 2);
+  int left = std::max<int>(right - kFilterWidth, status.right + kFilterGap);
+  left = std::max(area.left, std::min(left, right - kFilterMinWidth));
+  const Rect box{left, top, std::max(left, right), top + kFilterHeight};
   if (EFilter.BoundsRect() != box) EFilter.SetBounds(box);
 }
 
@@ -341,6 +348,7 @@ void TFormConnLog::UpdateStatus() {
   if (text != status_) {
     status_ = std::move(text);
     LabStatus.SetCaption(status_);
+    PlaceFilterBox();
   }
 }
 

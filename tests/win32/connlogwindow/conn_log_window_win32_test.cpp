@@ -306,6 +306,35 @@ TEST(ConnLogWindow, FilterBoxNarrowsTheRowsNotTheLog) {
   EXPECT_EQ(PaintedRows(f), 6);
 }
 
+Rect RectInParent(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// The box sits left of the buttons and right of the status line, narrower when the window is,
+// never under either.
+TEST(ConnLogWindow, FilterBoxBetweenTheStatusLineAndTheButtons) {
+  Fixture f;
+  f.Churn(3, 1000);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  for (int width : {900, 560}) {
+    SetWindowPos(f.form->Handle(), nullptr, 0, 0, width, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    const Rect box = RectInParent(f.form->EFilter.Handle());
+    const Rect clear = RectInParent(f.form->BTNClear->Handle());
+    const Rect status = RectInParent(f.form->LabStatus.Handle());
+    EXPECT_TRUE(IsWindowVisible(f.form->EFilter.Handle()));
+    EXPECT_LE(box.right, clear.left) << width;
+    EXPECT_GE(box.left, status.right) << width;
+    EXPECT_GE(box.Width(), 80) << width;
+    EXPECT_LE(box.Width(), 160) << width;
+    EXPECT_EQ(box.Height(), 20) << width;
+  }
+}
+
 // A filter kept from last time applies as the window opens, to the rows there and later ones.
 TEST(ConnLogWindow, KeptFilterAppliesFromTheStart) {
   Fixture f;
