@@ -207,6 +207,14 @@ void TFormConnLog::CreateComponents() {
     const TLogRec* rec = s.ReadRowRecordAs<TLogRec>(n);
     if (rec) hint = LogCellHint(*rec, c, deps_.local_time);
   };
+  // A right click on a row selects it and offers to copy it.
+  PmRow.Add("复制(&C)", [this] { CopySelection(); });
+  list.OnGetPopupMenu = [this](TStringTreeList& s, PTreeNode n, TColumnIndex, Point, bool&, TPopupMenu& menu) {
+    if (!n) return;
+    s.FocusNode(n);
+    s.SelectNode(n, true);
+    menu = PmRow.Handle();
+  };
   list.OnCompareNodes = [](TStringTreeList& s, PTreeNode a, PTreeNode b, TColumnIndex c, int& result) {
     const TLogRec* x = s.ReadRowRecordAs<TLogRec>(a);
     const TLogRec* y = s.ReadRowRecordAs<TLogRec>(b);

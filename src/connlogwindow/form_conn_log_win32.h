@@ -2,7 +2,8 @@
 // The connection log window, TFormConnLog: a top-level window owned by the main window (so it
 // stays above it), sizeable, its frame drawn from the details dialog's carried skin. Its list
 // shows the kept events, newest at the bottom, followed while the last row is in view; it sorts
-// by any column (a header click), finds by typing and copies the selected row (Ctrl+C) as text.
+// by any column (a header click), finds by typing and copies the selected row (Ctrl+C, or the
+// row menu's 复制) as text.
 // Its filter box narrows what the list shows by the main list's rule (Ctrl+F, Escape empties
 // it); the log keeps every event regardless. The time cell's tooltip gives the date.
 // 清空 empties the log after a question, 保存… writes it as CSV, and the status line gives the
@@ -67,6 +68,7 @@ class TFormConnLog : public forms::Form {
   forms::WindowTimer FilterSaveTimer{700, false};
   std::unique_ptr<forms::ButtonBase> BTNClear, BTNSave;
   forms::PopupMenu PopupMenu1;  // the skinned frame's system menu: empty
+  forms::PopupMenu PmRow;       // a row's menu: 复制
   forms::WindowTimer StatusTimer{1000, true};
   TskCompressedStoredSkin skCompressedStoredSkin1;
   TskSkinData skSkinData1;

@@ -394,6 +394,63 @@ TEST(ConnLogWindow, TimeCellTooltipGivesTheDate) {
   EXPECT_EQ(list.TooltipWindow(), nullptr);
 }
 
+// Chooses the item with the given caption in each popup menu as it opens, as a click would.
+class MenuChooser {
+ public:
+  explicit MenuChooser(std::wstring caption) : caption_(std::move(caption)) {
+    current_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &MenuChooser::Hook, nullptr, GetCurrentThreadId());
+  }
+  ~MenuChooser() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  int opened = 0;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && current_ && m->message == WM_INITMENUPOPUP) {
+      ++current_->opened;
+      HMENU menu = reinterpret_cast<HMENU>(m->wParam);
+      UINT command = 0;
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
+        if (current_->caption_ == text) command = GetMenuItemID(menu, i);
+      }
+      EndMenu();
+      if (command) PostMessageW(m->hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static inline MenuChooser* current_ = nullptr;
+  std::wstring caption_;
+  HHOOK hook_;
+};
+
+// A right click on a row opens its menu; 复制 copies that row (not the one focused before).
+TEST(ConnLogWindow, RowMenuCopiesTheRowClicked) {
+  Fixture f;
+  f.ReadOf({{1000, 40}, {1001, 41}, {1002, 42}});
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  f.List().FocusNode(f.List().FirstNode());
+  const HWND list = f.form->VTLog->Handle();
+  const LPARAM third = MAKELPARAM(150, TTreeHeader::kHeight + 2 * TStringTreeList::DefaultNodeHeight + 10);
+  {
+    MenuChooser chooser(L"复制(&C)");
+    SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, third);
+    SendMessageW(list, WM_RBUTTONUP, 0, third);
+    Pump();
+    EXPECT_EQ(chooser.opened, 1);
+  }
+  EXPECT_EQ(netscry::testing::ClipboardUtf8(),
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
+            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1002\t127.0.0.1\t80\t已建立\t42\tprog42.exe\tC:\\bin\\prog42.exe\t\r\n");
+}
+
 TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
   Fixture f;
   f.Churn(2, 1000);
