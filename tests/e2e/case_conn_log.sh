@@ -83,7 +83,8 @@ note "log window: every connection opened and closed"
 
 # The filter box through the keyboard: Ctrl+F, the helper's name typed; the first and the last
 # row shown are then the helper's (the first row before was one present at the start), and
-# Escape in the box shows every row again.
+# Escape in the box shows every row again. (The clicks at the same point go without --sync,
+# which waits for a move that never comes.)
 copy_row() { # KEY: the row that key moves to, copied (its line, without the header)
   printf 'none' | xclip -selection clipboard -i
   xdotool key "$1"
@@ -92,7 +93,7 @@ copy_row() { # KEY: the row that key moves to, copied (its line, without the hea
   sleep 0.3
   timeout 5 xclip -selection clipboard -o | tr -d '\r' | tail -n +2
 }
-xdotool mousemove --sync $((cx + 200)) $((cy + 40)) click 1
+xdotool mousemove $((cx + 200)) $((cy + 40)) click 1
 sleep 0.3
 first_before=$(copy_row Home)
 [[ $(cut -f10 <<<"$first_before") != short_connections.exe ]] || fail "the first row is already the helper's"
@@ -101,7 +102,7 @@ sleep 0.3
 xdotool type --delay 40 short_connections
 sleep 0.5
 screenshot conn-log-window-filtered
-xdotool mousemove --sync $((cx + 200)) $((cy + 40)) click 1
+xdotool mousemove $((cx + 200)) $((cy + 40)) click 1
 sleep 0.3
 for key in Home End; do
   row=$(copy_row $key)
@@ -111,7 +112,7 @@ xdotool key ctrl+f
 sleep 0.2
 xdotool key Escape
 sleep 0.5
-xdotool mousemove --sync $((cx + 200)) $((cy + 40)) click 1
+xdotool mousemove $((cx + 200)) $((cy + 40)) click 1
 sleep 0.3
 [[ $(copy_row Home) == "$first_before" ]] || fail "Escape in the filter box did not show every row again"
 note "log window: the filter box narrows the rows to the helper's, Escape shows them all"
