@@ -43,21 +43,33 @@ bool RowFilter::Contains(std::string_view text, std::string_view term) {
   return false;
 }
 
-bool RowFilter::AnyFieldContains(const TMyRec& row, std::string_view term) const {
-  for (FieldText TMyRec::*field : kFilterFields) {
-    if (Contains((row.*field).view(), term)) return true;
+template <typename AnyContains>
+bool RowFilter::ShowsWith(const AnyContains& any_contains) const {
+  for (const std::string& term : include_) {
+    if (!any_contains(term)) return false;
   }
-  return false;
+  for (const std::string& term : exclude_) {
+    if (any_contains(term)) return false;
+  }
+  return true;
 }
 
 bool RowFilter::Shows(const TMyRec& row) const {
-  for (const std::string& term : include_) {
-    if (!AnyFieldContains(row, term)) return false;
-  }
-  for (const std::string& term : exclude_) {
-    if (AnyFieldContains(row, term)) return false;
-  }
-  return true;
+  return ShowsWith([&](std::string_view term) {
+    for (FieldText TMyRec::*field : kFilterFields) {
+      if (Contains((row.*field).view(), term)) return true;
+    }
+    return false;
+  });
+}
+
+bool RowFilter::ShowsTexts(std::span<const std::string_view> texts) const {
+  return ShowsWith([&](std::string_view term) {
+    for (std::string_view text : texts) {
+      if (Contains(text, term)) return true;
+    }
+    return false;
+  });
 }
 
 void FilterListRows(TStringTreeList& list, const RowFilter& filter) {

@@ -7,6 +7,7 @@
 // an ASCII byte never occurs inside a multi-byte character, so folding byte by byte can neither
 // change nor split a character, and since no character's bytes start inside another's, a term
 // found byte by byte is found at whole characters ("建立" in "已建立", never half a character).
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ class RowFilter {
   // No terms: every row is shown.
   bool Empty() const { return include_.empty() && exclude_.empty(); }
   bool Shows(const TMyRec& row) const;
+  // The same rule for a row of other texts (the log window's rows).
+  bool ShowsTexts(std::span<const std::string_view> texts) const;
 
   // Whether the term (as the filter keeps it: folded) occurs in the text; exposed for tests.
   static bool Contains(std::string_view text, std::string_view folded_term);
@@ -37,7 +40,8 @@ class RowFilter {
   static std::string Fold(std::string_view term);
 
  private:
-  bool AnyFieldContains(const TMyRec& row, std::string_view folded_term) const;
+  template <typename AnyContains>
+  bool ShowsWith(const AnyContains& any_contains) const;
 
   std::vector<std::string> include_, exclude_;
 };

@@ -24,6 +24,12 @@ constexpr const char* kLogCaption = "连接记录";
 constexpr const char* kLogSkinResource = "DIALOGSKIN";
 constexpr const char* kLogSkinFileName = "Vista世界.skn";
 constexpr const char* kConfirmClear = "清空全部连接记录吗？";
+constexpr const char* kFilterCue = "筛选";
+constexpr int kFilterMaxLength = 256;  // UTF-16 units, as the main window's box
+constexpr int kFilterWidth = 160;
+constexpr int kFilterMinWidth = 80;
+constexpr int kFilterHeight = 20;
+constexpr int kFilterGap = 6;
 
 std::unique_ptr<forms::ButtonBase> MakeButton(forms::Container& parent, const std::string& caption, int width) {
   auto b = std::make_unique<THotBitBtn>();
@@ -77,6 +83,13 @@ TFormConnLog::TFormConnLog(ConnLogWindowDeps deps) : deps_(std::move(deps)) {
 }
 
 TFormConnLog::~TFormConnLog() {
+  // Typing that had not yet stopped is kept too; a refused write cannot be told any more.
+  if (FilterSaveTimer.Enabled()) {
+    try {
+      SaveFilter();
+    } catch (const std::exception&) {
+    }
+  }
   SetDeleteWhenDestroyed(false);
   OnClose = nullptr;
   Destroy();
@@ -97,6 +110,7 @@ bool TFormConnLog::Create(HWND owner) {
   if (!CreateForm(fp)) return false;
   OnClose = [this](forms::TCloseAction& action) {
     SavePlace();
+    if (FilterSaveTimer.Enabled()) SaveFilter();
     action = forms::TCloseAction::caHide;
   };
   CreateComponents();
@@ -114,6 +128,10 @@ bool TFormConnLog::Create(HWND owner) {
     }
   }
   PullEvents();
+  // The kept filter applies from the start, to the rows above and every later one.
+  if (deps_.load_filter) saved_filter_ = deps_.load_filter();
+  if (!saved_filter_.empty()) EFilter.SetText(saved_filter_);
+  FilterSaveTimer.SetEnabled(false);
   UpdateStatus();
   return true;
 }
@@ -130,6 +148,16 @@ void TFormConnLog::CreateComponents() {
   status.bounds = {6, 8, 6, 8};
   status.font = {"Arial", 12};
   LabStatus.Create(PBottom, status);
+  forms::TextEditParams filter;
+  filter.cue = kFilterCue;
+  filter.font = {"Arial", 11};
+  filter.max_length = kFilterMaxLength;
+  filter.escape_clears = true;
+  EFilter.Create(PBottom, filter);
+  EFilter.OnChange = [this] { EFilterChange(); };
+  PBottom.OnAligned = [this] { PlaceFilterBox(); };
+  PlaceFilterBox();
+  FilterSaveTimer.OnTimer = [this] { SaveFilter(); };
   BTNClear->OnClick = [this] { BTNClearClick(); };
   BTNSave->OnClick = [this] { BTNSaveClick(); };
 
@@ -155,6 +183,18 @@ void TFormConnLog::CreateComponents() {
     const TLogRec* rec = s.ReadRowRecordAs<TLogRec>(n);
     text = rec ? LogCellText(*rec, c, deps_.local_time) : std::string();
   };
+  list.OnGetHint = [this](TStringTreeList& s, PTreeNode n, TColumnIndex c, std::string& hint) {
+    const TLogRec* rec = s.ReadRowRecordAs<TLogRec>(n);
+    if (rec) hint = LogCellHint(*rec, c, deps_.local_time);
+  };
+  // A right click on a row selects it and offers to copy it.
+  PmRow.Add("复制(&C)", [this] { CopySelection(); });
+  list.OnGetPopupMenu = [this](TStringTreeList& s, PTreeNode n, TColumnIndex, Point, bool&, TPopupMenu& menu) {
+    if (!n) return;
+    s.FocusNode(n);
+    s.SelectNode(n, true);
+    menu = PmRow.Handle();
+  };
   list.OnCompareNodes = [](TStringTreeList& s, PTreeNode a, PTreeNode b, TColumnIndex c, int& result) {
     const TLogRec* x = s.ReadRowRecordAs<TLogRec>(a);
     const TLogRec* y = s.ReadRowRecordAs<TLogRec>(b);
@@ -173,11 +213,16 @@ void TFormConnLog::CreateComponents() {
   AddAligned(VTLog->Handle(), forms::TAlign::alClient);
   StatusTimer.OnTimer = [this] { UpdateStatus(); };
   OnShortCut = [this](const MSG& Key) {
-    if (!IsCtrlKey(Key, 'C')) return false;
+    if (IsCtrlKey(Key, 'F')) {
+      EFilter.FocusAndSelectAll();
+      return true;
+    }
+    // In the filter box Ctrl+C copies its selected text, as any edit does.
+    if (!IsCtrlKey(Key, 'C') || Key.hwnd == EFilter.Handle()) return false;
     CopySelection();
     return true;
   };
-  forms::SetTabOrder({BTNClear.get(), BTNSave.get()});
+  forms::SetTabOrder({&EFilter, BTNClear.get(), BTNSave.get()});
 }
 
 void TFormConnLog::ShowLog() {
@@ -213,15 +258,75 @@ void TFormConnLog::PullEvents() {
     if (TLogRec* rec = list.RowRecordAs<TLogRec>(node)) {
       rec->Event = e;
       rec->Sequence = sequence;
+      rec->FilteredOut = !LogRowShown(row_filter_, *rec);
     }
     ++sequence;
     by_age_.push_back(node);
   }
   next_sequence_ = std::max(next_sequence_, sequence);
+  if (!row_filter_.Empty() && !events.empty()) ApplyFilter();
   list.EndUpdate();
   // Down to the newest row, the columns left where the user put them.
   if (follow) list.SetOffsets(list.OffsetX(), list.ContentHeight());
   UpdateStatus();
+}
+
+void TFormConnLog::PlaceFilterBox() {
+  if (!EFilter.Handle() || !BTNClear) return;
+  // Left of the buttons, centred in the bottom line.
+  RECT clear{};
+  GetWindowRect(BTNClear->Handle(), &clear);
+  MapWindowPoints(nullptr, PBottom.Handle(), reinterpret_cast<POINT*>(&clear), 2);
+  const Rect area = PBottom.ClientRect();
+  const int right = clear.left - kFilterGap;
+  const int top = area.top + (area.Height() - kFilterHeight) / 2;
+  // As wide as the status line leaves room for, down to kFilterMinWidth.
+  RECT status{};
+  GetWindowRect(LabStatus.Handle(), &status);
+  MapWindowPoints(nullptr, PBottom.Handle(), reinterpret_cast<POINT*>(&status), 2);
+  int left = std::max<int>(right - kFilterWidth, status.right + kFilterGap);
+  left = std::max(area.left, std::min(left, right - kFilterMinWidth));
+  const Rect box{left, top, std::max(left, right), top + kFilterHeight};
+  if (EFilter.BoundsRect() != box) EFilter.SetBounds(box);
+}
+
+void TFormConnLog::EFilterChange() {
+  filter_text_ = EFilter.Text();
+  row_filter_ = RowFilter(filter_text_);
+  TStringTreeList& list = VTLog->List();
+  for (PTreeNode n = list.FirstNode(); n; n = list.NextNode(n)) {
+    if (TLogRec* rec = list.RowRecordAs<TLogRec>(n)) rec->FilteredOut = !LogRowShown(row_filter_, *rec);
+  }
+  const bool follow = LastRowInView();
+  ApplyFilter();
+  // The row the user was on stays in view as the list narrows; without one, the tail.
+  if (list.FocusedRow()) {
+    list.ScrollIntoView(list.FocusedRow());
+  } else if (follow) {
+    list.SetOffsets(list.OffsetX(), list.ContentHeight());
+  }
+  // Saved once typing stops: each change starts the wait anew.
+  FilterSaveTimer.SetEnabled(false);
+  FilterSaveTimer.SetEnabled(true);
+}
+
+void TFormConnLog::ApplyFilter() {
+  TStringTreeList& list = VTLog->List();
+  if (row_filter_.Empty()) {
+    list.FilterRows(nullptr);
+    return;
+  }
+  list.FilterRows([&list](PTreeNode n) {
+    const TLogRec* rec = list.ReadRowRecordAs<TLogRec>(n);
+    return rec && !rec->FilteredOut;
+  });
+}
+
+void TFormConnLog::SaveFilter() {
+  FilterSaveTimer.SetEnabled(false);
+  if (filter_text_ == saved_filter_ || !deps_.save_filter) return;
+  saved_filter_ = filter_text_;
+  deps_.save_filter(filter_text_);
 }
 
 void TFormConnLog::UpdateStatus() {
@@ -232,6 +337,7 @@ void TFormConnLog::UpdateStatus() {
   if (text != status_) {
     status_ = std::move(text);
     LabStatus.SetCaption(status_);
+    PlaceFilterBox();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "connlogwindow/log_view.h"
 
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 #include "connlist/text_compare.h"
@@ -56,6 +57,23 @@ std::string LogCellText(const TLogRec& row, int column, const LocalTimeOf& local
       if (column < 0 || column >= int(kLogViewColumns.size())) return {};
       return EventFieldText(e, FileColumn(column));
   }
+}
+
+std::string LogCellHint(const TLogRec& row, int column, const LocalTimeOf& local) {
+  return column == kLogColTime ? LogDateTimeText(local(row.Event.time)) : std::string();
+}
+
+bool LogRowShown(const RowFilter& filter, const TLogRec& row) {
+  if (filter.Empty()) return true;
+  static constexpr int kColumns[] = {kLogColEvent,    kLogColProcess,    kLogColPID,   kLogColProtocol, kLogColLocalIP,
+                                     kLogColLocalPort, kLogColRemoteIP, kLogColRemotePort, kLogColState, kLogColPath};
+  std::array<std::string, std::size(kColumns)> texts;
+  std::array<std::string_view, std::size(kColumns)> views;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = EventFieldText(row.Event, FileColumn(kColumns[i]));
+    views[i] = texts[i];
+  }
+  return filter.ShowsTexts(views);
 }
 
 int CompareLogRows(const TLogRec& a, const TLogRec& b, int column) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "connlist/row_filter.h"
 #include "connlog/conn_events.h"
 #include "connlog/log_format.h"
 
@@ -14,6 +15,7 @@ namespace netscry {
 struct TLogRec {
   ConnEvent Event;
   std::uint64_t Sequence = 0;  // the store's number: the order events were recorded in
+  bool FilteredOut = false;    // hidden by the window's filter (decided once per row and filter)
 };
 
 enum LogViewColumn : int {
@@ -33,6 +35,13 @@ inline constexpr std::array<LogViewColumnInfo, 12> kLogViewColumns = {{
 
 // The cell's text: 时间 as hh:mm:ss.mmm, 持续 (for "关闭") in seconds with milliseconds.
 std::string LogCellText(const TLogRec& row, int column, const LocalTimeOf& local);
+
+// The cell's tooltip: the date and time for 时间 (YYYY-MM-DD hh:mm:ss.mmm), nothing otherwise.
+std::string LogCellHint(const TLogRec& row, int column, const LocalTimeOf& local);
+
+// Whether the filter shows the row, by the main list's rule over the row's texts: every column
+// but 时间 and 持续 (whose digits would match any number typed).
+bool LogRowShown(const RowFilter& filter, const TLogRec& row);
 
 // Negative, 0 or positive as a sorts before, with or after b by the column: numbers (time,
 // process ID, ports, duration) as numbers, addresses by their bytes, texts as texts; equal keys

@@ -64,6 +64,10 @@ class TStringTreeList {
                      bool& AskParent, TPopupMenu& PopupMenu)>
       OnGetPopupMenu;
   std::function<void(TStringTreeList& Sender)> OnDblClick;
+  // A cell's own tooltip text, shown over the cell whether or not its text is shortened (the
+  // date of a cell that shows only the time); left empty, the tooltip shows a shortened text whole.
+  std::function<void(TStringTreeList& Sender, PTreeNode Node, TColumnIndex Column, std::string& HintText)>
+      OnGetHint;
 
   void SetHost(TreeListHost* host) { host_ = host; }
   TTreeHeader& Header() { return header_; }
@@ -210,6 +214,8 @@ class TStringTreeList {
     Rect full_text_rect; // full text plus TextMargin on both sides, unclipped
   };
   CellTextLayout LayoutCell(PTreeNode node, TColumnIndex column, int row_top);
+  // The tooltip for the mouse at p: a cell's own hint (OnGetHint) anywhere over the cell, else
+  // a shortened text whole when the mouse is over it.
   std::optional<TreeTooltip> TooltipAt(Point p, bool app_active, bool captured);
   // Where a tooltip goes on a desktop of one or more monitors (their work areas, in screen
   // coordinates, as tip is): on the monitor that shows most of it (the nearest one when none
@@ -236,6 +242,8 @@ class TStringTreeList {
   TPopupMenu AskPopupMenu(PTreeNode node, TColumnIndex column, Point p);
 
  private:
+  std::optional<TreeTooltip> HintAt(Point p, const CellTextLayout& l, std::string hint, PTreeNode node,
+                                    TColumnIndex column);
   TreeNode* MakeNode();
   std::size_t DataAlign() const;  // of the user area
   void DestroyNode(TreeNode* node, bool raise_free);

@@ -178,6 +178,9 @@ std::optional<TreeTooltip> TStringTreeList::TooltipAt(Point p, bool app_active, 
   if (!node || column == NoColumn) return std::nullopt;
   Rect row = RowRect(node);
   CellTextLayout l = LayoutCell(node, column, row.top);
+  std::string hint;
+  if (OnGetHint) OnGetHint(*this, node, column, hint);
+  if (!hint.empty()) return HintAt(p, l, std::move(hint), node, column);
   const Rect& r = l.full_text_rect;
   if (!r.Contains(p)) return std::nullopt;
   int col_left = header_.ColumnLeft(column);
@@ -191,6 +194,25 @@ std::optional<TreeTooltip> TStringTreeList::TooltipAt(Point p, bool app_active, 
   t.text_rect = r;
   t.window_rect = {r.left - 1, r.top - 1, r.right + 1, r.bottom};
   t.text = l.full_text;
+  t.node = node;
+  t.column = column;
+  return t;
+}
+
+std::optional<TreeTooltip> TStringTreeList::HintAt(Point p, const CellTextLayout& l, std::string hint, PTreeNode node,
+                                                   TColumnIndex column) {
+  if (!l.cell.Contains(p)) return std::nullopt;
+  // The hint's text where the cell's text begins; the tip stays while the mouse is over the
+  // cell or the tip.
+  const int left = l.content_left;
+  const Rect text{left, l.cell.top, left + MeasureText(hint).cx + 2 * TextMargin, l.cell.top + DefaultNodeHeight};
+  const Rect keep{std::min(text.left, l.cell.left), text.top, std::max(text.right, l.cell.right), text.bottom};
+  if (last_tooltip_rect_ && *last_tooltip_rect_ == keep) return std::nullopt;
+  last_tooltip_rect_ = keep;
+  TreeTooltip t;
+  t.text_rect = keep;
+  t.window_rect = {text.left - 1, text.top - 1, text.right + 1, text.bottom};
+  t.text = std::move(hint);
   t.node = node;
   t.column = column;
   return t;

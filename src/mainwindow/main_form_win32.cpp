@@ -660,6 +660,15 @@ void TFormNetscry::NConnLogClick() {
       PrivateProfileFile file(settings);
       WriteLogWindowPlace(file, {r.left, r.top, r.Width(), r.Height()});
     };
+    // The log's filter text under the main window's save rules, in the log's own section.
+    d.load_filter = [settings] {
+      PrivateProfileFile file(settings);
+      return ReadFilter(file, kLogSection);
+    };
+    d.save_filter = [settings](const std::string& text) {
+      PrivateProfileFile file(settings);
+      WriteFilter(file, text, kLogSection);
+    };
     auto form = std::make_unique<TFormConnLog>(std::move(d));
     if (!form->Create(Handle())) return;
     watcher->SetNotify(form->Handle(), TFormConnLog::EventsMessage());

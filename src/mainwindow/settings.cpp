@@ -101,16 +101,18 @@ std::string FilterFromSetting(std::string_view value) {
   return std::string(value);
 }
 
-std::string ReadFilter(ProfileFile& file) { return FilterFromSetting(file.ReadString(kSettingsSection, kFilterKey)); }
+std::string ReadFilter(ProfileFile& file, const char* section) {
+  return FilterFromSetting(file.ReadString(section, kFilterKey));
+}
 
-void WriteFilter(ProfileFile& file, std::string_view text) {
+void WriteFilter(ProfileFile& file, std::string_view text, const char* section) {
   const std::string kept = FilterFromSetting(text);
   if (!IsAscii(kept)) file.PrepareForUnicode();  // if it cannot, the read-back below tells
-  const bool written = file.WriteString(kSettingsSection, kFilterKey, '"' + kept + '"');
+  const bool written = file.WriteString(section, kFilterKey, '"' + kept + '"');
   file.Flush();
   if (!written) throw SettingsWriteError(file.Path());
-  if (!kept.empty() && file.ReadString(kSettingsSection, kFilterKey) != kept) {
-    if (!file.WriteString(kSettingsSection, kFilterKey, "\"\"")) {
+  if (!kept.empty() && file.ReadString(section, kFilterKey) != kept) {
+    if (!file.WriteString(section, kFilterKey, "\"\"")) {
       file.Flush();
       throw SettingsWriteError(file.Path());
     }

@@ -79,7 +79,7 @@ inline constexpr std::size_t kFilterMaxLength = 256;
 std::string FilterFromSetting(std::string_view value);
 
 // The filter text kept in the file (FilterFromSetting of the value).
-std::string ReadFilter(ProfileFile& file);
+std::string ReadFilter(ProfileFile& file, const char* section = kSettingsSection);
 
 // Writes the filter text in double quotes (the profile functions drop one pair of surrounding
 // quotes when they read, so blanks and quotes at either end come back as they were), flushes
@@ -87,6 +87,6 @@ std::string ReadFilter(ProfileFile& file);
 // or characters a file kept in a code page cannot hold) is written empty instead: the next start
 // then has no filter rather than another one. A refused write throws SettingsWriteError after
 // the flush.
-void WriteFilter(ProfileFile& file, std::string_view text);
+void WriteFilter(ProfileFile& file, std::string_view text, const char* section = kSettingsSection);
 
 }  // namespace netscry

@@ -4,6 +4,7 @@
 # (opened with Ctrl+L, owned by the main window) shows each of them opened and closed with the
 # helper's process ID and name (its rows copied with Ctrl+C, read from the clipboard), and so does
 # the log file set in the settings (UTF-8 with a byte-order mark, the header line, CR LF lines).
+# Its filter box, through the keyboard, narrows the rows to the helper's.
 source "$(dirname "$0")/lib.sh"
 SHORT_EXE=${5:?the short connections helper}
 cp "$SHORT_EXE" "$WORK/short_connections.exe"
@@ -79,6 +80,42 @@ for port in "${ports[@]}"; do
   done
 done
 note "log window: every connection opened and closed"
+
+# The filter box through the keyboard: Ctrl+F, the helper's name typed; the first and the last
+# row shown are then the helper's (the first row before was one present at the start), and
+# Escape in the box shows every row again. (The clicks at the same point go without --sync,
+# which waits for a move that never comes.)
+copy_row() { # KEY: the row that key moves to, copied (its line, without the header)
+  printf 'none' | xclip -selection clipboard -i
+  xdotool key "$1"
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -selection clipboard -o | tr -d '\r' | tail -n +2
+}
+xdotool mousemove $((cx + 200)) $((cy + 40)) click 1
+sleep 0.3
+first_before=$(copy_row Home)
+[[ $(cut -f10 <<<"$first_before") != short_connections.exe ]] || fail "the first row is already the helper's"
+xdotool key ctrl+f
+sleep 0.3
+xdotool type --delay 40 short_connections
+sleep 0.5
+screenshot conn-log-window-filtered
+xdotool mousemove $((cx + 200)) $((cy + 40)) click 1
+sleep 0.3
+for key in Home End; do
+  row=$(copy_row $key)
+  [[ $(cut -f10 <<<"$row") == short_connections.exe ]] || fail "with the filter, the row at $key is not the helper's: $row"
+done
+xdotool key ctrl+f
+sleep 0.2
+xdotool key Escape
+sleep 0.5
+xdotool mousemove $((cx + 200)) $((cy + 40)) click 1
+sleep 0.3
+[[ $(copy_row Home) == "$first_before" ]] || fail "Escape in the filter box did not show every row again"
+note "log window: the filter box narrows the rows to the helper's, Escape shows them all"
 
 # Closing hides the window; recording goes on, and Ctrl+L brings it back.
 xdotool key alt+F4

@@ -60,6 +60,30 @@ TEST(LogView, RowOrderByColumn) {
   EXPECT_EQ(CompareLogRows(a, a, kLogColProcess), 0);
 }
 
+// The main list's rule over the columns the user reads, time and duration aside.
+TEST(LogView, FilterOverTheRowsTexts) {
+  // ::1 port 8080 to 2001::9 port 2, PID 7, seen for 1.042 s.
+  const TLogRec closed = Row(ConnEventKind::Closed, TableKind::Tcp6, Tcp6(1, 8080, 2, 7), 0, 1042);
+  const struct {
+    const char* text;
+    bool shown;
+  } cases[] = {
+      {"", true},           {"关闭", true},         {"P.EXE", true},        {"tcpv6", true},   {"8080", true},
+      {"2001::9", true},        {"c:\\p", true},      {"关闭 -打开", true},    {"-关闭", false},  {"打开", false},
+      {"1.042", false},     {"05:06", false},      {"关闭 udp", false},    {"-tcp", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LogRowShown(RowFilter(c.text), closed), c.shown) << c.text;
+  // A state of the TCP table is a text to match; a UDP row has none.
+  EXPECT_TRUE(LogRowShown(RowFilter("已建立"), closed));
+  EXPECT_FALSE(LogRowShown(RowFilter("已建立"), Row(ConnEventKind::Opened, TableKind::Udp, Udp(0, 53, 9), 1)));
+}
+
+TEST(LogView, TimeCellHintHasTheDate) {
+  const TLogRec r = Row(ConnEventKind::Opened, TableKind::Udp, Udp(0, 53, 9), 0);
+  EXPECT_EQ(LogCellHint(r, kLogColTime, UtcTimeOf), "2026-03-04 05:06:07.089");
+  EXPECT_EQ(LogCellHint(r, kLogColPID, UtcTimeOf), "");
+}
+
 TEST(LogView, CopiedRowsSavedLogAndStatusLine) {
   const TLogRec r = Row(ConnEventKind::Opened, TableKind::Udp, Udp(0, 53, 9), 0);
   const TLogRec* rows[] = {&r};

@@ -348,6 +348,30 @@ TEST_F(TooltipTest, OnlyForShortenedOrCutOffText) {
   }
 }
 
+// A cell's own hint shows over the whole cell though its text fits, sized to the hint; cells
+// without one keep the rule of shortened text only.
+TEST_F(TooltipTest, ACellsHintOverTheCellWhateverItsWidth) {
+  list.RowRecordAs<Rec>(list.NodeAtIndex(1))->port = "abcdefg";
+  list.Header().SetColumnWidth(5, 41);  // row 1's port shortened, row 0's "80" whole
+  list.OnGetHint = [](TStringTreeList& s, PTreeNode n, TColumnIndex c, std::string& hint) {
+    if (c == 5 && s.NodeIndex(n) == 0) hint = "port 80";
+  };
+  auto t = list.TooltipAt({288, 5}, true, false);  // right of the text "80", inside the cell
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->text, "port 80");
+  // "port 80": 7 × 7 + 2 × 4 from the content's left; kept while over the cell or the tip.
+  EXPECT_EQ(t->window_rect, (Rect{253, -1, 254 + 57 + 1, 22}));
+  EXPECT_EQ(t->text_rect, (Rect{250, 0, 254 + 57, 22}));
+  EXPECT_FALSE(list.TooltipAt({289, 12}, true, false).has_value());  // not again meanwhile
+  // Outside the cell: none; another column of that row fits its text: none.
+  EXPECT_FALSE(list.TooltipAt({245, 5}, true, false).has_value());
+  EXPECT_FALSE(list.TooltipAt({288, 5}, false, false).has_value());  // another application active
+  // Row 1 has no hint: its shortened text, whole, as before.
+  t = list.TooltipAt({260, 27}, true, false);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->text, "abcdefg");
+}
+
 TEST_F(TooltipTest, TextCutOffAtTheWindowEdge) {
   list.SetClientSize(265, 220);  // column 5 [250, 310) cut at 265
   auto t = list.TooltipAt({258, 5}, true, false);  // "80" (14 + 8 from 254) ends at 276 > 265

@@ -267,6 +267,19 @@ TEST(FilterSetting, ATextThatWouldNotComeBackIsWrittenEmpty) {
   EXPECT_EQ(f.writes.back(), "Filter=\"\"") << "no line of its own in the file";
 }
 
+// The log window keeps its filter in section "Log", apart from the main window's in "Set".
+TEST(FilterSetting, TheLogWindowsFilterInItsOwnSection) {
+  PlatformLikeProfile f;
+  WriteFilter(f, "chrome");
+  WriteFilter(f, "\xE5\x85\xB3\xE9\x97\xAD -svchost", kLogSection);  // 关闭 -svchost
+  EXPECT_EQ(ReadFilter(f), "chrome");
+  EXPECT_EQ(ReadFilter(f, kLogSection), "\xE5\x85\xB3\xE9\x97\xAD -svchost");
+  EXPECT_EQ((f.values[{"Log", "Filter"}]), "\"\xE5\x85\xB3\xE9\x97\xAD -svchost\"");
+  WriteFilter(f, "", kLogSection);
+  EXPECT_EQ(ReadFilter(f, kLogSection), "");
+  EXPECT_EQ(ReadFilter(f), "chrome");
+}
+
 TEST(FilterSetting, RefusedWriteThrowsWithThePath) {
   PlatformLikeProfile f;
   f.refuse = true;

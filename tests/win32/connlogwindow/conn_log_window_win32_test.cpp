@@ -3,9 +3,11 @@
 // question, 保存… to a file on disk, closing that hides, its place kept, GDI and USER objects
 // flat over many reads with the window open.
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -54,6 +56,8 @@ struct Fixture {
   bool answer_clear = false;
   int clear_questions = 0;
   std::string save_path;
+  std::string kept_filter;  // what the settings file would hold
+  int filter_saves = 0;
   std::unique_ptr<TFormConnLog> form;
 
   Fixture() {
@@ -68,7 +72,19 @@ struct Fixture {
       ++clear_questions;
       return answer_clear;
     };
+    d.load_filter = [this] { return kept_filter; };
+    d.save_filter = [this](const std::string& text) {
+      ++filter_saves;
+      kept_filter = text;
+    };
     form = std::make_unique<TFormConnLog>(std::move(d));
+  }
+  // One read in which the endpoints are exactly these (local port, PID).
+  void ReadOf(std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> endpoints) {
+    platform.tcp.clear();
+    for (const auto& [port, pid] : endpoints) platform.tcp.push_back(Tcp(Ip(127, 0, 0, 1), port, Ip(127, 0, 0, 1), 80, pid));
+    now += kSecond;
+    recorder.Read(platform, platform, now, tcp, udp);
   }
   // One read in which `count` new connections open and the previous ones close.
   void Churn(int count, std::uint16_t first_port) {
@@ -182,6 +198,258 @@ TEST(ConnLogWindow, CtrlCCopiesTheSelectedRow) {
   EXPECT_EQ(netscry::testing::ClipboardUtf8(),
             "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\t来源\r\n"
             "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t40\tprog40.exe\tC:\\bin\\prog40.exe\t\t连接表\r\n");
+}
+
+// A key as the user presses it with Ctrl held, through the program's dispatch (its shortcuts).
+void CtrlKey(HWND target, WPARAM key) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG msg{target, WM_KEYDOWN, key, 0, 0, {}};
+  forms::Application::Instance().Dispatch(msg);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
+void TypeInto(HWND edit, const std::wstring& text) {
+  for (wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
+}
+
+// The rows the list paints: a row band holds something besides the background where a row is.
+int PaintedRows(Fixture& f) {
+  const Bitmap32 shot = netscry::testing::Snapshot(f.form->VTLog->Handle());
+  const Color background = shot.Pixel(shot.Width() - 2, shot.Height() - 2);
+  int rows = 0;
+  for (int top = TTreeHeader::kHeight; top + TStringTreeList::DefaultNodeHeight <= shot.Height();
+       top += TStringTreeList::DefaultNodeHeight) {
+    bool ink = false;
+    for (int y = top + 4; y < top + TStringTreeList::DefaultNodeHeight - 4 && !ink; ++y)
+      for (int x = 0; x < 300 && !ink; ++x) ink = shot.Pixel(x, y) != background;
+    if (!ink) break;
+    ++rows;
+  }
+  return rows;
+}
+
+// The filter box narrows what the window shows by the main list's rule; the log keeps every
+// event, later ones are filtered as they come, 保存… writes them all, Ctrl+C copies the shown
+// row, Escape empties the box, and the text is kept for the next window.
+TEST(ConnLogWindow, FilterBoxNarrowsTheRowsNotTheLog) {
+  Fixture f;
+  f.ReadOf({{1000, 40}, {1001, 41}, {1002, 42}});
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  const HWND box = f.form->EFilter.Handle();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(f.form->EFilter.Cue(), "筛选");
+  EXPECT_EQ(PaintedRows(f), 3);
+
+  CtrlKey(f.form->VTLog->Handle(), 'F');
+  EXPECT_EQ(GetFocus(), box);
+  TypeInto(box, L"PROG41");
+  Pump();
+  EXPECT_EQ(f.List().ShownRowCount(), 1);
+  EXPECT_EQ(PaintedRows(f), 1);
+  EXPECT_EQ(f.recorder.GetStatus().kept, 3u);  // the log itself keeps all
+  EXPECT_EQ(WindowTextOf(f.form->LabStatus.Handle()), "已记录 3 条，丢弃 0 条　每 1.0 秒读取一次");
+
+  // Later events meet the filter as they come: 41 closes, 43 opens, 41 comes back.
+  f.ReadOf({{1000, 40}, {1002, 42}, {1003, 43}});
+  f.ReadOf({{1000, 40}, {1001, 41}, {1002, 42}, {1003, 43}});
+  PostMessageW(f.form->Handle(), TFormConnLog::EventsMessage(), 0, 0);
+  Pump();
+  EXPECT_EQ(f.List().RowCount(), 6);
+  EXPECT_EQ(PaintedRows(f), 3);  // 现有, 关闭 and 打开 of prog41
+  std::string events;
+  for (PTreeNode n = f.List().FirstShownNode(); n; n = f.List().NextShownNode(n))
+    events += f.Cell(n, kLogColEvent) + f.Cell(n, kLogColPID) + " ";
+  EXPECT_EQ(events, "现有41 关闭41 打开41 ");
+  // Exclusions as in the main list.
+  SetWindowTextW(box, L"prog41 -关闭");
+  Pump();
+  EXPECT_EQ(PaintedRows(f), 2);
+
+  // Ctrl+C copies the row the user clicked among the shown ones.
+  const int second_row_y = TTreeHeader::kHeight + TStringTreeList::DefaultNodeHeight + 10;
+  SendMessageW(f.form->VTLog->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, second_row_y));
+  SendMessageW(f.form->VTLog->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, second_row_y));
+  CtrlKey(f.form->VTLog->Handle(), 'C');
+  EXPECT_EQ(netscry::testing::ClipboardUtf8(),
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
+            "2026-03-04 05:06:10.089\t打开\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t41\tprog41.exe\tC:\\bin\\prog41.exe\t\r\n");
+
+  // 保存… writes the whole log, not the rows shown.
+  char dir[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, dir);
+  f.save_path = std::string(dir) + "netscry_log_filtered.csv";
+  f.form->BTNSave->Click();
+  {
+    std::ifstream in(f.save_path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), LogCsvText(f.recorder.EventsFrom(0), UtcTimeOf));
+    EXPECT_NE(bytes.str().find(",prog43.exe,"), std::string::npos);
+  }
+  DeleteFileA(f.save_path.c_str());
+
+  // Closing keeps the text typed; Escape in the box shows every row again.
+  f.form->Close();
+  Pump();
+  EXPECT_EQ(f.kept_filter, "prog41 -关闭");
+  f.form->ShowLog();
+  SetFocus(box);
+  MSG esc{box, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  forms::Application::Instance().Dispatch(esc);
+  Pump();
+  EXPECT_EQ(GetWindowTextLengthW(box), 0);
+  EXPECT_EQ(PaintedRows(f), 6);
+}
+
+Rect RectInParent(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// The box sits left of the buttons and right of the status line, narrower when the window is,
+// never under either.
+TEST(ConnLogWindow, FilterBoxBetweenTheStatusLineAndTheButtons) {
+  Fixture f;
+  f.Churn(3, 1000);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  for (int width : {900, 560}) {
+    SetWindowPos(f.form->Handle(), nullptr, 0, 0, width, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    const Rect box = RectInParent(f.form->EFilter.Handle());
+    const Rect clear = RectInParent(f.form->BTNClear->Handle());
+    const Rect status = RectInParent(f.form->LabStatus.Handle());
+    EXPECT_TRUE(IsWindowVisible(f.form->EFilter.Handle()));
+    EXPECT_LE(box.right, clear.left) << width;
+    EXPECT_GE(box.left, status.right) << width;
+    EXPECT_GE(box.Width(), 80) << width;
+    EXPECT_LE(box.Width(), 160) << width;
+    EXPECT_EQ(box.Height(), 20) << width;
+  }
+}
+
+// A filter kept from last time applies as the window opens, to the rows there and later ones.
+TEST(ConnLogWindow, KeptFilterAppliesFromTheStart) {
+  Fixture f;
+  f.kept_filter = "prog42";
+  f.ReadOf({{1000, 40}, {1001, 41}, {1002, 42}});
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  EXPECT_EQ(f.form->EFilter.Text(), "prog42");
+  EXPECT_EQ(PaintedRows(f), 1);
+  f.ReadOf({{1000, 40}, {1001, 41}});
+  f.form->PullEvents();
+  EXPECT_EQ(PaintedRows(f), 2);  // 现有 and 关闭 of prog42
+  f.form->Close();
+  EXPECT_EQ(f.filter_saves, 0);  // unchanged: nothing written
+}
+
+// Over the time cell, which shows only the clock, the tooltip gives the date and time; a
+// cell whose text fits otherwise gets none, as in the main list.
+TEST(ConnLogWindow, TimeCellTooltipGivesTheDate) {
+  Fixture f;
+  f.ReadOf({{1000, 40}});
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  SetForegroundWindow(f.form->Handle());
+  Pump();
+  TreeListWindow& list = *f.form->VTLog;
+  const int y = TTreeHeader::kHeight + 10;
+  const int pid_x = f.List().Header().ColumnLeft(kLogColPID) + 10;
+  SendMessageW(list.Handle(), WM_MOUSEHOVER, 0, MAKELPARAM(pid_x, y));
+  EXPECT_EQ(list.TooltipWindow(), nullptr);
+  EXPECT_EQ(f.Cell(f.List().FirstNode(), kLogColTime), "05:06:08.089");
+  SendMessageW(list.Handle(), WM_MOUSEHOVER, 0, MAKELPARAM(80, y));  // right of the clock's text
+  const HWND tip = list.TooltipWindow();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  RECT r{};
+  GetWindowRect(tip, &r);
+  const int full = list.CellTextExtent("2026-03-04 05:06:08.089").cx;
+  EXPECT_EQ(r.right - r.left, full + 2 * TStringTreeList::TextMargin + 2);
+  // Ink of the text to the right of where the clock's text alone would end.
+  UpdateWindow(tip);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  Dib32 dib(w, h);
+  HDC dc = GetDC(tip);
+  BitBlt(dib.Dc(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(tip, dc);
+  const Bitmap32 shot = dib.ToBitmap32();
+  const int clock_end = list.CellTextExtent("05:06:08.089").cx + TStringTreeList::TextMargin;
+  int ink = 0;
+  const Color back = shot.Pixel(1, 1);
+  for (int yy = 2; yy < h - 2; ++yy)
+    for (int x = clock_end + 4; x < w - 2; ++x) ink += shot.Pixel(x, yy) != back;
+  EXPECT_GT(ink, 20);
+  // Leaving the cell and the tip hides it.
+  SendMessageW(list.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(pid_x + 60, y + 44));
+  EXPECT_EQ(list.TooltipWindow(), nullptr);
+}
+
+// Chooses the item with the given caption in each popup menu as it opens, as a click would.
+class MenuChooser {
+ public:
+  explicit MenuChooser(std::wstring caption) : caption_(std::move(caption)) {
+    current_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &MenuChooser::Hook, nullptr, GetCurrentThreadId());
+  }
+  ~MenuChooser() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  int opened = 0;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && current_ && m->message == WM_INITMENUPOPUP) {
+      ++current_->opened;
+      HMENU menu = reinterpret_cast<HMENU>(m->wParam);
+      UINT command = 0;
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
+        if (current_->caption_ == text) command = GetMenuItemID(menu, i);
+      }
+      EndMenu();
+      if (command) PostMessageW(m->hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static inline MenuChooser* current_ = nullptr;
+  std::wstring caption_;
+  HHOOK hook_;
+};
+
+// A right click on a row opens its menu; 复制 copies that row (not the one focused before).
+TEST(ConnLogWindow, RowMenuCopiesTheRowClicked) {
+  Fixture f;
+  f.ReadOf({{1000, 40}, {1001, 41}, {1002, 42}});
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  Pump();
+  f.List().FocusNode(f.List().FirstNode());
+  const HWND list = f.form->VTLog->Handle();
+  const LPARAM third = MAKELPARAM(150, TTreeHeader::kHeight + 2 * TStringTreeList::DefaultNodeHeight + 10);
+  {
+    MenuChooser chooser(L"复制(&C)");
+    SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, third);
+    SendMessageW(list, WM_RBUTTONUP, 0, third);
+    Pump();
+    EXPECT_EQ(chooser.opened, 1);
+  }
+  EXPECT_EQ(netscry::testing::ClipboardUtf8(),
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
+            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1002\t127.0.0.1\t80\t已建立\t42\tprog42.exe\tC:\\bin\\prog42.exe\t\r\n");
 }
 
 TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
@@ -328,6 +596,50 @@ TEST(ConnLogWindow, StatusLineSaysTheTablesAloneAreReadWhereKernelEventsCannotBe
   for (int i = 0; i < 100 && watcher->Recorder().GetStatus().reads < reads + 2; ++i) Sleep(50);
   EXPECT_GE(watcher->Recorder().GetStatus().reads, reads + 2);
   form.Destroy();
+struct MemoryFigures {
+  std::size_t private_bytes, working_set;
+  // Private bytes where the platform reports them; Wine reports 0, and there the working set
+  // (the pages the process touched) is the figure.
+  std::size_t Measure() const { return private_bytes ? private_bytes : working_set; }
+};
+MemoryFigures ProcessMemory() {
+  PROCESS_MEMORY_COUNTERS_EX c{};
+  c.cb = sizeof c;
+  EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&c), sizeof c));
+  return {c.PrivateUsage, c.WorkingSetSize};
+}
+
+// A thousand reads with churn and the log full (a small limit), the window open and painting:
+// once the log is full, the process's memory stays where it was, within a bound far
+// below what keeping one more row per read would take (1,000 reads × 10 events × some 300
+// bytes). The figures are printed for the notes.
+TEST(ConnLogWindow, MemoryFlatOverManyReadsWithTheLogFull) {
+  Fixture f;
+  f.recorder.SetLimit(500);
+  ASSERT_TRUE(f.form->Create(nullptr));
+  f.form->ShowLog();
+  auto read = [&](int i) {
+    f.Churn(5, std::uint16_t(1000 + (i % 2000) * 5));  // 5 close, 5 open
+    f.form->PullEvents();
+    if (i % 50 == 0) {
+      netscry::testing::Snapshot(f.form->VTLog->Handle());
+      Pump();
+    }
+  };
+  int i = 0;
+  for (; i < 200; ++i) read(i);
+  ASSERT_EQ(f.List().RowCount(), 500);
+  const MemoryFigures at200 = ProcessMemory();
+  for (; i < 1000; ++i) read(i);
+  Pump();
+  const MemoryFigures at1000 = ProcessMemory();
+  EXPECT_EQ(f.List().RowCount(), 500);
+  EXPECT_EQ(f.recorder.GetStatus().kept, 500u);
+  ASSERT_GT(at200.Measure(), 0u);
+  const long long grew = static_cast<long long>(at1000.Measure()) - static_cast<long long>(at200.Measure());
+  std::printf("private bytes after 200 reads %zu, after 1000 reads %zu (%+lld); working set %zu, %zu\n",
+              at200.private_bytes, at1000.private_bytes, grew, at200.working_set, at1000.working_set);
+  EXPECT_LT(grew, 512 * 1024);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "main_form_fixture.h"
 #include "base/dib_win32.h"
 #include "connlist/columns.h"
+#include "connlog/conn_watcher_win32.h"
+#include "connlogwindow/form_conn_log_win32.h"
 #include "forms/application_win32.h"
 
 namespace netscry {
@@ -723,6 +725,108 @@ TEST_F(MainFormTest, CreatingAndDestroyingLeavesNoObjectsBehind) {
   for (int i = 0; i < 4; ++i) cycle();
   EXPECT_EQ(testing::LiveGdiObjects(), gdi);
   EXPECT_EQ(GetGuiResources(self, GR_USEROBJECTS), user);
+}
+
+// Chooses the system menu's item with the given caption as it opens: records the captions the
+// menu shows and posts the item's command, as the menu loop does for a click.
+class SystemMenuChooser {
+ public:
+  explicit SystemMenuChooser(std::wstring caption) : caption_(std::move(caption)) {
+    current_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &SystemMenuChooser::Hook, nullptr, GetCurrentThreadId());
+  }
+  ~SystemMenuChooser() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  std::vector<std::wstring> captions;
+  bool chosen = false;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && current_ && m->message == WM_INITMENUPOPUP) {
+      HMENU menu = reinterpret_cast<HMENU>(m->wParam);
+      UINT command = 0;
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
+        current_->captions.push_back(text);
+        if (current_->caption_ == text) command = GetMenuItemID(menu, i);
+      }
+      EndMenu();
+      if (command) {
+        current_->chosen = true;
+        PostMessageW(m->hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static inline SystemMenuChooser* current_ = nullptr;
+  std::wstring caption_;
+  HHOOK hook_;
+};
+
+// Whether `upper` comes before `lower` in the z-order (is drawn above it).
+bool Above(HWND upper, HWND lower) {
+  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == lower) return true;
+  return false;
+}
+
+// A right click on the caption opens the frame's system menu; its "连接记录(&L)…" opens the log
+// window, owned by the main window and above it while the main window is topmost, also after
+// the main window is activated again.
+TEST_F(MainFormTest, SystemMenuOpensTheLogWindowOwnedAndAbove) {
+  WriteFile(ini_, "[Set]\r\nLogConnections=0\r\n");  // the watcher reads only when asked
+  // Never freed, as in the program: a read may still run on its thread when the test is done.
+  static ConnWatcher* watcher = new ConnWatcher();
+  MainWindowDeps deps = testing::DepsFor(snapshot_, dir_, nullptr, &shell_);
+  deps.watcher = watcher;
+  form_ = std::make_unique<TFormNetscry>(deps);
+  ASSERT_TRUE(form_->Create());
+  TFormNetscry& f = *form_;
+  testing::ShowAsMainForm(f);
+  ASSERT_TRUE(Topmost());
+  EXPECT_EQ(f.ConnLogWindow(), nullptr);
+
+  RECT wr{};
+  GetWindowRect(f.Handle(), &wr);
+  const LPARAM caption = MAKELPARAM((wr.left + wr.right) / 2, wr.top + 8);
+  const LRESULT hit = SendMessageW(f.Handle(), WM_NCHITTEST, 0, caption);
+  ASSERT_EQ(hit, HTCAPTION);
+  {
+    SystemMenuChooser chooser(L"连接记录(&L)…");
+    SendMessageW(f.Handle(), WM_NCRBUTTONDOWN, WPARAM(hit), caption);
+    SendMessageW(f.Handle(), WM_NCRBUTTONUP, WPARAM(hit), caption);
+    Pump();
+    EXPECT_TRUE(chooser.chosen) << "captions: " << chooser.captions.size();
+  }
+  TFormConnLog* log = f.ConnLogWindow();
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(IsWindowVisible(log->Handle()));
+  EXPECT_EQ(GetWindow(log->Handle(), GW_OWNER), f.Handle());
+  EXPECT_TRUE(Above(log->Handle(), f.Handle()));
+  // The main window active again: its owned log window stays above it.
+  SetForegroundWindow(f.Handle());
+  SetActiveWindow(f.Handle());
+  SetWindowPos(f.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), f.Handle());
+  EXPECT_TRUE(Above(log->Handle(), f.Handle()));
+  EXPECT_NE(GetWindowLongPtrW(log->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  // Closing the log window hides it; the menu item shows the same window again.
+  log->Close();
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(log->Handle()));
+  {
+    SystemMenuChooser chooser(L"连接记录(&L)…");
+    SendMessageW(f.Handle(), WM_NCRBUTTONDOWN, WPARAM(hit), caption);
+    Pump();
+    EXPECT_TRUE(chooser.chosen);
+  }
+  EXPECT_EQ(f.ConnLogWindow(), log);
+  EXPECT_TRUE(IsWindowVisible(log->Handle()));
 }
 
 }  // namespace
