@@ -28,9 +28,11 @@ status=$(control_field_matching "已记录")
 note "status at start: $status"
 [[ $status == *"读取一次"* ]] || fail "the status line does not say how the watcher reads: $status"
 
-# Three connections of 1.5 s, 0.7 s apart: each opens and closes between two of the list's
-# refreshes (none here: auto refresh is off).
-timeout -k 5 60 "$NETSCRY_WINE" "$WORK/short_connections.exe" 3 1500 700 </dev/null >"$OUT/helper.out" 2>&1 ||
+# Three connections of 4 s, 0.7 s apart: each opens and closes between two of the list's
+# refreshes (none here: auto refresh is off, and its interval would be 10 s). The watcher reads at
+# least every 250 ms, or ten times as long as a read takes: a read of up to 0.4 s still sees each
+# one (Wine reads this machine's tables in 40-140 ms when it is quiet, longer when it is busy).
+timeout -k 5 60 "$NETSCRY_WINE" "$WORK/short_connections.exe" 3 4000 700 </dev/null >"$OUT/helper.out" 2>&1 ||
   fail "the helper failed: $(tr -d '\r' <"$OUT/helper.out")"
 tr -d '\r' <"$OUT/helper.out" >"$OUT/helper.txt"
 helper_pid=$(awk '$1 == "PID" { print $2 }' "$OUT/helper.txt")

@@ -277,8 +277,8 @@ TEST(ConnLogWindow, FilterBoxNarrowsTheRowsNotTheLog) {
   SendMessageW(f.form->VTLog->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, second_row_y));
   CtrlKey(f.form->VTLog->Handle(), 'C');
   EXPECT_EQ(netscry::testing::ClipboardUtf8(),
-            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
-            "2026-03-04 05:06:10.089\t打开\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t41\tprog41.exe\tC:\\bin\\prog41.exe\t\r\n");
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\t来源\r\n"
+            "2026-03-04 05:06:10.089\t打开\tTCP\t127.0.0.1\t1001\t127.0.0.1\t80\t已建立\t41\tprog41.exe\tC:\\bin\\prog41.exe\t\t连接表\r\n");
 
   // 保存… writes the whole log, not the rows shown.
   char dir[MAX_PATH] = {};
@@ -448,8 +448,8 @@ TEST(ConnLogWindow, RowMenuCopiesTheRowClicked) {
     EXPECT_EQ(chooser.opened, 1);
   }
   EXPECT_EQ(netscry::testing::ClipboardUtf8(),
-            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\r\n"
-            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1002\t127.0.0.1\t80\t已建立\t42\tprog42.exe\tC:\\bin\\prog42.exe\t\r\n");
+            "时间\t事件\t协议\t本地IP\t本地端口\t目标IP\t目标端口\t状态\t进程ID\t进程\t文件路径\t持续毫秒\t来源\r\n"
+            "2026-03-04 05:06:08.089\t现有\tTCP\t127.0.0.1\t1002\t127.0.0.1\t80\t已建立\t42\tprog42.exe\tC:\\bin\\prog42.exe\t\t连接表\r\n");
 }
 
 TEST(ConnLogWindow, ClearAfterTheQuestionAndSaveToDisk) {
@@ -596,6 +596,8 @@ TEST(ConnLogWindow, StatusLineSaysTheTablesAloneAreReadWhereKernelEventsCannotBe
   for (int i = 0; i < 100 && watcher->Recorder().GetStatus().reads < reads + 2; ++i) Sleep(50);
   EXPECT_GE(watcher->Recorder().GetStatus().reads, reads + 2);
   form.Destroy();
+}
+
 struct MemoryFigures {
   std::size_t private_bytes, working_set;
   // Private bytes where the platform reports them; Wine reports 0, and there the working set
