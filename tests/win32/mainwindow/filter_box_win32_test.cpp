@@ -15,6 +15,7 @@
 
 #include "common/message_box_catcher.h"
 #include "common/wide_text.h"
+#include "common/test_files.h"
 #include "common/win32_test_util.h"
 #include "main_form_fixture.h"
 #include "mainwindow/main_form_win32.h"
@@ -24,18 +25,6 @@ namespace {
 
 using testing::MakeRow;
 using testing::Pump;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 RECT RectIn(HWND child, HWND parent) {
   RECT r{};
@@ -217,7 +206,7 @@ TEST_F(FilterBoxTest, TheFileKeepsTheTextOnceTypingStopsAndTheNextStartRestoresI
   EXPECT_EQ(stored(), L"(none)") << "not while typing goes on";
   ASSERT_TRUE(PumpUntil([&] { return stored() != L"(none)"; })) << "never saved";
   EXPECT_EQ(stored(), L"微信 -svc");
-  EXPECT_EQ(ReadFile(ini_).substr(0, 2), "\xFF\xFE") << "kept in UTF-16, which holds any text on any code page";
+  EXPECT_EQ(testing::ReadFileBytesOf(ini_).substr(0, 2), "\xFF\xFE") << "kept in UTF-16, which holds any text on any code page";
 
   form_.reset();
   Pump();
@@ -241,7 +230,7 @@ TEST_F(FilterBoxTest, TheFileKeepsTheTextOnceTypingStopsAndTheNextStartRestoresI
 TEST_F(FilterBoxTest, UnreadableOrOverlongValuesStartWithNoFilter) {
   const std::string cases[] = {std::string(300, 'a'), "\"a\x01" "b\""};
   for (const std::string& value : cases) {
-    WriteFile(ini_, "[Set]\r\nFilter=" + value + "\r\n");
+    testing::WriteFileBytesOf(ini_, "[Set]\r\nFilter=" + value + "\r\n");
     TFormNetscry& f = Make();
     EXPECT_EQ(FilterText(), "") << value;
     EXPECT_EQ(f.VTS->List().ShownRowCount(), 4);

@@ -15,6 +15,7 @@
 
 #include "common/message_box_catcher.h"
 #include "common/wide_text.h"
+#include "common/test_files.h"
 #include "common/win32_test_util.h"
 #include "main_form_fixture.h"
 #include "base/dib_win32.h"
@@ -63,18 +64,6 @@ class RecordingShell : public ShellOpener {
   }
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
 Rect RectIn(HWND child, HWND parent) {
   RECT r{};
   GetWindowRect(child, &r);
@@ -92,7 +81,7 @@ class MainFormTest : public testing::MainFormFixture {
     return *form_;
   }
 
-  std::string Ini() { return ReadFile(ini_); }
+  std::string Ini() { return testing::ReadFileBytesOf(ini_); }
   bool Topmost() const { return (GetWindowLongPtrA(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
   FakeSnapshot snapshot_;
@@ -307,7 +296,7 @@ TEST_F(MainFormTest, FillShowsCountersAndRows) {
 }
 
 TEST_F(MainFormTest, StoredOptionsAreAppliedAtStartAndWrittenAgain) {
-  WriteFile(ini_, "[Set]\r\nShowLocal=0x0\r\nAutoRefresh=1\r\nAlwaysTop=0\r\nShowInfo=5\r\n");
+  testing::WriteFileBytesOf(ini_, "[Set]\r\nShowLocal=0x0\r\nAutoRefresh=1\r\nAlwaysTop=0\r\nShowInfo=5\r\n");
   TFormNetscry& f = Make();
   EXPECT_EQ(snapshot_.calls, 1) << "the loopback handler must not refresh during start-up";
   EXPECT_FALSE(f.CBShowLocal.Checked());
@@ -325,7 +314,7 @@ TEST_F(MainFormTest, StoredOptionsAreAppliedAtStartAndWrittenAgain) {
 
 TEST_F(MainFormTest, ValuesEqualToTheDefaultsLeaveTheFileAlone) {
   const std::string text = "[Set]\r\nShowLocal=5\r\nAutoRefresh=yes\r\nAlwaysTop=1\r\n";
-  WriteFile(ini_, text);
+  testing::WriteFileBytesOf(ini_, text);
   TFormNetscry& f = Make();
   EXPECT_TRUE(f.CBShowLocal.Checked());
   EXPECT_FALSE(f.CBAutoRefresh.Checked());
@@ -553,7 +542,7 @@ class WriteLock {
 
 TEST_F(MainFormTest, RefusedWriteOfAClickLosesNothingInTheFile) {
   const std::string text = "[Set]\r\nShowInfo=0\r\n[Other]\r\nkeep=me\r\n";
-  WriteFile(ini_, text);
+  testing::WriteFileBytesOf(ini_, text);
   TFormNetscry& f = Make();
   WriteLock lock(ini_);
   ASSERT_TRUE(lock.Held());
@@ -575,7 +564,7 @@ TEST_F(MainFormTest, RefusedWriteOfAClickLosesNothingInTheFile) {
 
 TEST_F(MainFormTest, RefusedWriteDuringStartIsSilentAndStopsApplying) {
   const std::string text = "[Set]\r\nShowLocal=0\r\nAutoRefresh=1\r\n";
-  WriteFile(ini_, text);
+  testing::WriteFileBytesOf(ini_, text);
   WriteLock lock(ini_);
   ASSERT_TRUE(lock.Held());
   MessageBoxCatcher catcher(IDOK);
@@ -778,7 +767,7 @@ bool Above(HWND upper, HWND lower) {
 // window, owned by the main window and above it while the main window is topmost, also after
 // the main window is activated again.
 TEST_F(MainFormTest, SystemMenuOpensTheLogWindowOwnedAndAbove) {
-  WriteFile(ini_, "[Set]\r\nLogConnections=0\r\n");  // the watcher reads only when asked
+  testing::WriteFileBytesOf(ini_, "[Set]\r\nLogConnections=0\r\n");  // the watcher reads only when asked
   // Never freed, as in the program: a read may still run on its thread when the test is done.
   static ConnWatcher* watcher = new ConnWatcher();
   MainWindowDeps deps = testing::DepsFor(snapshot_, dir_, nullptr, &shell_);
